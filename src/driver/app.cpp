@@ -1,0 +1,36 @@
+#include "driver/app.h"
+
+#include <ostream>
+
+#include "driver/inputs.h"
+#include "driver/validation.h"
+
+namespace supplysim {
+
+int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() < 2) {
+        err << "usage: supplysim BASEDIR\n"
+               "  reads BASEDIR/Inputs/{Interaction,Mine,Field}.csv and writes under BASEDIR/Outputs/\n";
+        return 2;
+    }
+    const std::string& basedir = args[1];
+    out << basedir << "\n";
+
+    const inputtables tables = readinputtables(basedir, out, err);
+    const std::vector<inputproblem> problems = validateinputs(tables);
+    if (!problems.empty()) {
+        out.flush();
+        for (const inputproblem& p : problems) {
+            err << formatproblem(p) << "\n";
+        }
+        err << "supplysim: run refused: " << problems.size()
+            << (problems.size() == 1 ? " problem" : " problems") << " in the input\n";
+        return 1;
+    }
+    const runarguments arguments = buildrunarguments(tables);
+    (void)arguments;
+    return 0;
+}
+
+}  // namespace supplysim

@@ -1,0 +1,213 @@
+#include "driver/validation.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+namespace supplysim {
+
+namespace {
+
+// Bytes that would garble a message line are shown as \xNN.
+std::string printable(std::string_view text)
+{
+    std::string shown;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\x%02x", u);
+            shown += buffer;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::string formatproblem(const inputproblem& problem)
+{
+    std::string text = problem.file;
+    if (problem.line > 0) {
+        text += ":" + std::to_string(problem.line);
+        if (problem.column > 0) {
+            text += ":" + std::to_string(problem.column);
+        }
+    }
+    text += ": ";
+    if (problem.hasvalue) {
+        text += "value '" + printable(problem.value) + "': ";
+    }
+    text += problem.reason;
+    return text;
+}
+
+inputproblem cellproblem(const std::string& file, const inputrow& row, std::size_t column, std::string reason)
+{
+    inputproblem p;
+    p.file = file;
+    p.line = row.line;
+    p.column = column;
+    if (column >= 1 && column <= row.cells.size()) {
+        p.hasvalue = true;
+        p.value = row.cells[column - 1];
+    }
+    p.reason = std::move(reason);
+    return p;
+}
+
+inputproblem interactionproblem(const inputtables& tables, std::size_t line, std::string reason)
+{
+    const interactionsource& source = tables.interactionsources.at(line - 1);
+    inputproblem p;
+    p.file = tables.interactionpath;
+    p.line = line;
+    p.column = source.column;
+    p.hasvalue = true;
+    p.value = source.text;
+    p.reason = std::move(reason);
+    return p;
+}
+
+bool truncationfitsint(double v)
+{
+    return v > -2147483649.0 && v < 2147483648.0;
+}
+
+std::vector<inputproblem> validateinputs(const inputtables& tables)
+{
+    std::vector<inputproblem> problems;
+    checktableinputs(tables, problems);
+    if (tables.interactionlines < interactionline::count) {
+        // Without all 24 parameters no further check has its values.
+        return problems;
+    }
+    checkfieldinputs(tables, problems);
+    checkmineinputs(tables, problems);
+    checkruninputs(tables, problems);
+    return problems;
+}
+
+namespace {
+
+// The cells of an accepted line that the reader turns into numbers: 7 to 17, a given cap
+// limit, the given cells of a change record that is taken, and the disruption triples taken.
+std::vector<std::size_t> numbercolumns(const inputrow& row)
+{
+    std::vector<std::size_t> columns;
+    for (std::size_t c = column::startyear; c <= column::lastrequired; ++c) {
+        columns.push_back(c);
+    }
+    if (cellgiven(row.cells, column::caplimit)) {
+        columns.push_back(column::caplimit);
+    }
+    if (changerecordtaken(row.cells)) {
+        for (std::size_t c = column::changeyear; c <= column::changecaplimit; ++c) {
+            if (cellgiven(row.cells, c)) {
+                columns.push_back(c);
+            }
+        }
+    }
+    for (const std::size_t first : takendisruptions(row.cells)) {
+        columns.push_back(first);
+        columns.push_back(first + 1);
+        columns.push_back(first + 2);
+    }
+    return columns;
+}
+
+void checkrows(const std::string& file, const std::vector<inputrow>& rows, std::vector<inputproblem>& problems)
+{
+    for (const inputrow& row : rows) {
+        for (std::size_t c = 1; c <= titleparts; ++c) {
+            const std::string& cell = row.cells.at(c - 1);
+            if (cell.find('/') != std::string::npos) {
+                problems.push_back(cellproblem(file, row, c, "a title cell may not hold '/'"));
+            } else if (cell.find('\0') != std::string::npos) {
+                problems.push_back(cellproblem(file, row, c, "a title cell may not hold a NUL character"));
+            }
+        }
+        for (const std::size_t c : numbercolumns(row)) {
+            if (!std::isfinite(cellnumber(row.cells, c))) {
+                problems.push_back(cellproblem(file, row, c, "the number is infinite or not a number"));
+            }
+        }
+        const double startyear = cellnumber(row.cells, column::startyear);
+        if (std::isfinite(startyear) && !truncationfitsint(startyear)) {
+            problems.push_back(cellproblem(file, row, column::startyear,
+                                           "the start year does not fit a 32-bit integer"));
+        }
+    }
+}
+
+struct yearextreme {
+    const std::string* file = nullptr;
+    const inputrow* row = nullptr;
+    double year = 0.0;
+};
+
+void findextremes(const std::string& file, const std::vector<inputrow>& rows, yearextreme& lowest,
+                  yearextreme& highest)
+{
+    for (const inputrow& row : rows) {
+        const double y = cellnumber(row.cells, column::startyear);
+        if (!std::isfinite(y)) {
+            continue;
+        }
+        if (lowest.row == nullptr || y < lowest.year) {
+            lowest = {&file, &row, y};
+        }
+        if (highest.row == nullptr || y > highest.year) {
+            highest = {&file, &row, y};
+        }
+    }
+}
+
+}  // namespace
+
+void checktableinputs(const inputtables& tables, std::vector<inputproblem>& problems)
+{
+    namespace il = interactionline;
+    if (!tables.interactionfound || tables.interactionlines < il::count) {
+        inputproblem p;
+        p.file = tables.interactionpath;
+        if (!tables.interactionfound) {
+            p.reason = "the Interaction table could not be read; it needs 24 lines";
+        } else {
+            p.reason = "the Interaction table has " + std::to_string(tables.interactionlines) +
+                       " lines; it needs 24";
+        }
+        problems.push_back(std::move(p));
+    } else {
+        for (std::size_t line = 1; line <= il::count; ++line) {
+            if (!std::isfinite(tables.interactionvalue(line))) {
+                problems.push_back(interactionproblem(tables, line, "the number is infinite or not a number"));
+            }
+        }
+        const double yearoffset = tables.interactionvalue(il::yearoffset);
+        if (std::isfinite(yearoffset) && !truncationfitsint(yearoffset)) {
+            problems.push_back(interactionproblem(tables, il::yearoffset,
+                                                  "the year offset does not fit a 32-bit integer"));
+        }
+        if (tables.interactionvalue(il::demandscalenu) == 0.0) {
+            problems.push_back(interactionproblem(tables, il::demandscalenu,
+                                                  "demandscalenu may not be 0 (the demand-scale curve takes its reciprocal)"));
+        }
+    }
+    checkrows(tables.minepath, tables.depositrows, problems);
+    checkrows(tables.fieldpath, tables.fieldsetrows, problems);
+
+    yearextreme lowest;
+    yearextreme highest;
+    findextremes(tables.fieldpath, tables.fieldsetrows, lowest, highest);
+    findextremes(tables.minepath, tables.depositrows, lowest, highest);
+    if (lowest.row != nullptr && highest.year - lowest.year > 10000.0) {
+        problems.push_back(cellproblem(*highest.file, *highest.row, column::startyear,
+                                       "the start years span more than 10000 years (the earliest is at " +
+                                           *lowest.file + ":" + std::to_string(lowest.row->line) + ")"));
+    }
+}
+
+}  // namespace supplysim
