@@ -4,6 +4,8 @@
 
 #include "driver/inputs.h"
 #include "driver/validation.h"
+#include "runs/completemodel.h"
+#include "runs/recordsteps.h"
 
 namespace supplysim {
 
@@ -28,8 +30,17 @@ int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << (problems.size() == 1 ? " problem" : " problems") << " in the input\n";
         return 1;
     }
-    const runarguments arguments = buildrunarguments(tables);
-    (void)arguments;
+    std::vector<std::string> idlestopped;
+    const std::vector<returningdata> results = completemodel(buildrunarguments(tables), out, idlestopped);
+    (void)results;
+    if (!idlestopped.empty()) {
+        out.flush();
+        for (const std::string& title : idlestopped) {
+            err << "supplysim: " << title << ": stopped after " << idlelimit
+                << " running years without production: no unit passes its cap\n";
+        }
+        return 1;
+    }
     return 0;
 }
 

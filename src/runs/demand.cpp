@@ -209,10 +209,10 @@ void startsupplies(demandstate& d, const modelparams& p, const std::string& dema
     }
 }
 
-void applygrowthchange(demandstate& d, const std::vector<changer>& growthchanges, double currentyear)
+void applygrowthchange(double& growthrate, const std::vector<changer>& growthchanges, double currentyear)
 {
     if (!growthchanges.empty() && growthchanges.front().year == currentyear) {
-        d.growthrate = growthchanges.front().growthrate;
+        growthrate = growthchanges.front().growthrate;
     }
 }
 

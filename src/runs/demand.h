@@ -86,7 +86,7 @@ void startsupplies(demandstate& d, const modelparams& p, const std::string& dema
 
 // The scheduled growth-rate change: the first element alone, in the pass whose current year
 // equals its year exactly.
-void applygrowthchange(demandstate& d, const std::vector<changer>& growthchanges, double currentyear);
+void applygrowthchange(double& growthrate, const std::vector<changer>& growthchanges, double currentyear);
 
 // At the end of a pass: next year's demand against this year's supply, held at 0 during the
 // spin-up passes (switch point 8).

@@ -257,11 +257,11 @@ TEST(Demandside, GrowthChangeOnlyInItsExactYear)
     const modelparams p = demandparams();
     demandstate d = startdemand(p);
     const std::vector<changer> changes = {{1902.0, 0.05}, {1901.0, 0.07}};
-    applygrowthchange(d, changes, 1901.0);
+    applygrowthchange(d.growthrate, changes, 1901.0);
     EXPECT_EQ(d.growthrate, 0.02);  // only the first element counts
-    applygrowthchange(d, changes, 1902.0);
+    applygrowthchange(d.growthrate, changes, 1902.0);
     EXPECT_EQ(d.growthrate, 0.05);
-    applygrowthchange(d, {}, 1902.0);
+    applygrowthchange(d.growthrate, {}, 1902.0);
     EXPECT_EQ(d.growthrate, 0.05);
 }
 
