@@ -89,6 +89,14 @@ TEST(InputValidation, RefusesValuesNoRuleIsDefinedOn)
          "/Inputs/Mine.csv:2:3: value 'Sil\\x00esia': a title cell may not hold a NUL character"},
         {"start years too far apart", [](inputset& s) { s.mine = header + "Europe,Poland,Silesia,Coal,Hard,2,11955,2,10,20,30,1980,0.05,5,2,5,3000\n"; },
          "/Inputs/Mine.csv:2:7: value '11955': the start years span more than 10000 years (the earliest is at "},
+        {"too many wells", [](inputset& s) { s.field = header + "Asia,China,North,Oil,Conv,1,1950,0.5,2,0.1,0.6,1.0,20,2e7,12,1.5,2000\n"; },
+         "/Inputs/Field.csv:2:14: value '2e7': more than 10000000 wells in one set"},
+        {"wells too small", [](inputset& s) { s.field = header + "Asia,China,North,Oil,Conv,1,1950,0.5,2,0.1,0.6,1.0,1e-5,300,12,1.5,2000\n"; },
+         "/Inputs/Field.csv:2:13: value '1e-5': totalurr / maxwellurr asks for more than 10000000 wells"},
+        {"too many fields", [](inputset& s) { s.field = header + "Asia,China,North,Oil,Conv,1,1950,0.5,2,0.1,0.6,1.0,20,300,2e5,1.5,2000\n"; },
+         "/Inputs/Field.csv:2:15: value '2e5': more than 100000 fields in one set"},
+        {"mines too small", [](inputset& s) { s.mine = header + "Europe,Poland,Silesia,Coal,Hard,2,1955,1e-6,10,20,30,1980,0.05,5,2,5,3000\n"; },
+         "/Inputs/Mine.csv:2:17: value '3000': the deposit could need more than 1000000 mines"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
