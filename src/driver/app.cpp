@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "driver/inputs.h"
+#include "driver/outputs.h"
 #include "driver/validation.h"
 
 namespace supplysim {
@@ -30,6 +31,11 @@ int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     const runarguments arguments = buildrunarguments(tables);
     (void)arguments;
+    // The integrated run fills this list.
+    const std::vector<returningdata> results;
+    if (!writeoutputs(basedir, results, out, err)) {
+        return 1;
+    }
     return 0;
 }
 
