@@ -5,6 +5,8 @@
 #include "driver/inputs.h"
 #include "driver/outputs.h"
 #include "driver/validation.h"
+#include "runs/completemodel.h"
+#include "runs/recordsteps.h"
 
 namespace supplysim {
 
@@ -29,11 +31,17 @@ int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << (problems.size() == 1 ? " problem" : " problems") << " in the input\n";
         return 1;
     }
-    const runarguments arguments = buildrunarguments(tables);
-    (void)arguments;
-    // The integrated run fills this list.
-    const std::vector<returningdata> results;
-    if (!writeoutputs(basedir, results, out, err)) {
+    std::vector<std::string> idlestopped;
+    const std::vector<returningdata> results = completemodel(buildrunarguments(tables), out, idlestopped);
+    const bool written = writeoutputs(basedir, results, out, err);
+    if (!idlestopped.empty()) {
+        out.flush();
+        for (const std::string& title : idlestopped) {
+            err << "supplysim: " << title << ": stopped after " << idlelimit
+                << " running years without production: no unit passes its cap\n";
+        }
+    }
+    if (!written || !idlestopped.empty()) {
         return 1;
     }
     return 0;

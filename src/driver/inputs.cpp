@@ -16,20 +16,9 @@ std::string inputpath(const std::string& basedir, const std::string& stem)
     return basedir + "/" + "Inputs/" + stem + ".csv";
 }
 
-std::vector<std::string> readtextlines(const std::string& path, bool& opened)
+std::vector<std::string> splittextlines(const std::string& content)
 {
     std::vector<std::string> lines;
-    opened = false;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return lines;
-    }
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!in.is_open()) {
-        return lines;
-    }
-    opened = true;
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::size_t start = 0;
     while (true) {
         const std::size_t end = content.find('\n', start);
@@ -45,6 +34,21 @@ std::vector<std::string> readtextlines(const std::string& path, bool& opened)
         start = end + 1;
     }
     return lines;
+}
+
+std::vector<std::string> readtextlines(const std::string& path, bool& opened)
+{
+    opened = false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::in | std::ios::binary);
+    if (!in.is_open()) {
+        return {};
+    }
+    opened = true;
+    return splittextlines(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }
 
 double readnumber(const std::string& text)
@@ -82,9 +86,8 @@ std::vector<std::size_t> takendisruptions(const std::vector<std::string>& cells)
     return firsts;
 }
 
-void readinteraction(inputtables& tables, std::ostream& out)
+void parseinteraction(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out)
 {
-    const std::vector<std::string> lines = readtextlines(tables.interactionpath, tables.interactionfound);
     tables.interactionlines = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -159,9 +162,8 @@ std::string titleofcells(const std::vector<std::string>& cells)
 // Walks the data lines of a Mine or Field table: header skipped, empty lines skipped, a line
 // accepted when its first 17 cells are all non-empty.
 template <typename Accept, typename Reject>
-void readdatalines(const std::string& path, bool& found, Accept accept, Reject reject)
+void walkdatalines(const std::vector<std::string>& lines, Accept accept, Reject reject)
 {
-    const std::vector<std::string> lines = readtextlines(path, found);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].empty()) {
             continue;
@@ -182,10 +184,10 @@ void warnmissing(std::ostream& err, const std::string& path, const char* what)
 
 }  // namespace
 
-void readmine(inputtables& tables, std::ostream& /*out*/, std::ostream& err)
+void parsemine(inputtables& tables, const std::vector<std::string>& lines)
 {
-    readdatalines(
-        tables.minepath, tables.minefound,
+    walkdatalines(
+        lines,
         [&](inputrow row) {
             const std::vector<std::string>& c = row.cells;
             reservdata d;
@@ -207,15 +209,12 @@ void readmine(inputtables& tables, std::ostream& /*out*/, std::ostream& err)
             tables.depositrows.push_back(std::move(row));
         },
         [] {});
-    if (!tables.minefound) {
-        warnmissing(err, tables.minepath, "deposits");
-    }
 }
 
-void readfield(inputtables& tables, std::ostream& out, std::ostream& err)
+void parsefield(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out)
 {
-    readdatalines(
-        tables.fieldpath, tables.fieldfound,
+    walkdatalines(
+        lines,
         [&](inputrow row) {
             const std::vector<std::string>& c = row.cells;
             reservwelldata f;
@@ -238,6 +237,24 @@ void readfield(inputtables& tables, std::ostream& out, std::ostream& err)
             tables.fieldsetrows.push_back(std::move(row));
         },
         [&] { out << "issues exist" << "\n"; });
+}
+
+void readinteraction(inputtables& tables, std::ostream& out)
+{
+    parseinteraction(tables, readtextlines(tables.interactionpath, tables.interactionfound), out);
+}
+
+void readmine(inputtables& tables, std::ostream& /*out*/, std::ostream& err)
+{
+    parsemine(tables, readtextlines(tables.minepath, tables.minefound));
+    if (!tables.minefound) {
+        warnmissing(err, tables.minepath, "deposits");
+    }
+}
+
+void readfield(inputtables& tables, std::ostream& out, std::ostream& err)
+{
+    parsefield(tables, readtextlines(tables.fieldpath, tables.fieldfound), out);
     if (!tables.fieldfound) {
         warnmissing(err, tables.fieldpath, "field sets");
     }

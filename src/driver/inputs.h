@@ -89,6 +89,10 @@ struct inputtables {
 // basedir + "/" + "Inputs/" + stem + ".csv"; nothing inserted or removed.
 std::string inputpath(const std::string& basedir, const std::string& stem);
 
+// The lines of a text as a getline loop sees them: k line feeds give k + 1 lines; a carriage
+// return before a line feed belongs to the line end.
+std::vector<std::string> splittextlines(const std::string& content);
+
 // The lines of a text file as a getline loop sees them: a file that ends with a line end gives a
 // final empty line, an empty file one empty line, a file that cannot be opened (or a directory)
 // none. A carriage return before a line feed belongs to the line end.
@@ -105,6 +109,11 @@ double cellnumber(const std::vector<std::string>& cells, std::size_t n);
 bool changerecordtaken(const std::vector<std::string>& cells);
 // The first columns (22, 25, ...) of the disruption triples that are taken.
 std::vector<std::size_t> takendisruptions(const std::vector<std::string>& cells);
+
+// The readers on lines already read; the tables' paths and found flags are left alone.
+void parseinteraction(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out);
+void parsemine(inputtables& tables, const std::vector<std::string>& lines);
+void parsefield(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out);
 
 // Messages of the readers ("There are issues", "issues exist") go to out; warnings of this
 // program's own (a Mine or Field table not found) go to err.

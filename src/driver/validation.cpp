@@ -87,6 +87,7 @@ std::vector<inputproblem> validateinputs(const inputtables& tables)
     checkfieldinputs(tables, problems);
     checkmineinputs(tables, problems);
     checkruninputs(tables, problems);
+    checkmemoryinputs(tables, problems);
     return problems;
 }
 

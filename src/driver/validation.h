@@ -31,11 +31,17 @@ inputproblem interactionproblem(const inputtables& tables, std::size_t line, std
 // Every check, in a fixed order.
 std::vector<inputproblem> validateinputs(const inputtables& tables);
 
-// The groups of checks: the tables themselves, the well side, the mine side, the whole run.
+// The groups of checks: the tables themselves, the well side, the mine side, the whole run,
+// the memory a record can need.
 void checktableinputs(const inputtables& tables, std::vector<inputproblem>& problems);
 void checkfieldinputs(const inputtables& tables, std::vector<inputproblem>& problems);
 void checkmineinputs(const inputtables& tables, std::vector<inputproblem>& problems);
 void checkruninputs(const inputtables& tables, std::vector<inputproblem>& problems);
+// How many wells, fields and mines one record may ask for.
+void checkmemoryinputs(const inputtables& tables, std::vector<inputproblem>& problems);
+inline constexpr double maxwellsperset = 10000000.0;
+inline constexpr double maxfieldsperset = 100000.0;
+inline constexpr double maxminesperdeposit = 1000000.0;
 
 // Truncation toward zero of v fits a 32-bit signed integer (false for NaN and infinities).
 bool truncationfitsint(double v);

@@ -1,0 +1,358 @@
+#include <cmath>
+#include <cstddef>
+#include <ostream>
+#include <utility>
+
+#include "models/fields.h"
+#include "models/listaccess.h"
+
+namespace supplysim {
+
+namespace {
+
+// One call of the field step: the state being changed, the fixed settings and the step's year.
+struct fieldstep {
+    wellpainful& state;
+    const wellmodelsettings& settings;
+    std::ostream& out;
+    int yearindex = 0;
+    int currentyear = 0;
+    int lastyear = 0;  // the carried lastyear, truncated
+    int rejected = 0;  // candidates the cap test rejected in this call
+
+    // Production in the year centred on y of a curve of URR u starting in s. A curve of URR 0
+    // has no shape (it would divide 0 by 0) and produces nothing.
+    double production(double u, double s, double y) const
+    {
+        if (u == 0.0) {
+            return 0.0;
+        }
+        return prodwellattimet(u, u * settings.declinefrac, u * settings.peakfrac, s, y, settings.finalfrac,
+                               settings.rampyears);
+    }
+
+    // The life of a candidate of URR u starting this year. A candidate without a curve (URR 0)
+    // ends in the step's year.
+    double candidatelife(double u) const
+    {
+        const double life = well_life(u, u * settings.declinefrac, u * settings.peakfrac, currentyear,
+                                      settings.finalfrac, settings.rampyears);
+        return hascurve(u, life) ? life : static_cast<double>(currentyear);
+    }
+
+    static bool hascurve(double u, double life) { return u != 0.0 && std::isfinite(life); }
+
+    long long profileindex(long long y) const
+    {
+        return static_cast<long long>(y) - settings.fieldstart - settings.yearoffset;
+    }
+
+    long long capindex(long long y) const { return truncatedindex(static_cast<double>(y) - settings.startbase); }
+
+    void book(long long y, double amount, double sign)
+    {
+        addat(state.profile, profileindex(y), sign * amount);
+        addat(state.capprofile, capindex(y), sign * amount);
+    }
+
+    void extendprofile(double life)
+    {
+        if (life > lastyear) {
+            const int last = truncatedint(life);
+            for (long long y = static_cast<long long>(lastyear) + 1; y <= last; ++y) {
+                state.profile.push_back(0.0);
+            }
+            lastyear = last;
+        }
+    }
+
+    void extendcapprofile(double life)
+    {
+        if (life - settings.startbase + 1 >= static_cast<double>(state.capprofile.size())) {
+            const long long size = truncatedindex(life - settings.startbase + 2);
+            if (size > 0) {
+                state.capprofile.resize(static_cast<std::size_t>(size), 0.0);
+            }
+        }
+    }
+
+    // The cap test of a candidate of URR u and life L; updates both peaks.
+    bool captest(double u, double life)
+    {
+        if (hascurve(u, life)) {
+            const int last = truncatedint(life);
+            for (long long y = currentyear; y <= last; ++y) {
+                const double trial = readat(state.capprofile, capindex(y)) + production(u, currentyear, y);
+                if (trial > state.peaktrial) {
+                    state.peaktrial = trial;
+                }
+            }
+        }
+        if (settings.caplimit >= state.peaktrial * settings.capfactor) {
+            state.peakaccepted = state.peaktrial;
+            return true;
+        }
+        state.peaktrial = state.peakaccepted;
+        return false;
+    }
+
+    void bookcandidate(double u, double life)
+    {
+        if (!hascurve(u, life)) {
+            return;
+        }
+        const int last = truncatedint(life);
+        for (long long y = currentyear; y <= last; ++y) {
+            book(y, production(u, currentyear, y), 1.0);
+        }
+    }
+
+    void putonline(double u, double life)
+    {
+        const double start = currentyear;
+        state.online.push_back({start, life, u - production(u, start, start), u});
+    }
+
+    void advance();
+    void reopen(double target, double& reached);
+    void generate(double target, double reached);
+    void shut();
+    void bookkeeping(bool rescale, double wellgrowth);
+};
+
+// Phase A: every producing well that is still inside its life and has something left produces
+// this year's volume.
+void fieldstep::advance()
+{
+    if (state.online.empty()) {
+        return;
+    }
+    state.prevonline = state.online;
+    state.online.clear();
+    for (const cwells& well : state.prevonline) {
+        if (well.endyear + 1 > currentyear && well.remaining > 0) {
+            cwells staying = well;
+            staying.remaining = well.remaining - production(well.urr, well.startyear, currentyear);
+            state.online.push_back(staying);
+        }
+    }
+}
+
+// B1: reopen waiting wells from the back, each on a new curve of its remaining volume.
+void fieldstep::reopen(double target, double& reached)
+{
+    const std::size_t n = state.waiting.size();
+    const double count = static_cast<double>(n);
+    const double toreopen = count > target - reached ? target - reached : count;
+    const std::size_t tries = toreopen > 0.0 ? static_cast<std::size_t>(toreopen) : 0;
+
+    std::vector<cwells> waiting(state.waiting.begin(),
+                                state.waiting.begin() + static_cast<std::ptrdiff_t>(n - tries));
+    std::vector<std::size_t> rejectedat;
+    for (std::size_t tried = 0; tried < tries; ++tried) {
+        const std::size_t position = n - 1 - tried;
+        cwells candidate = state.waiting.at(position);
+        if (candidate.remaining < 0) {
+            out << "warning remaining reserves are negative, panic if the following is smaller than -1"
+                << candidate.remaining << "\n";
+            candidate.remaining = 0;
+        }
+        const double u = candidate.remaining;
+        const double life = candidatelife(u);
+        extendprofile(life);
+        extendcapprofile(life);
+        if (settings.capfactor > 0 && !captest(u, life)) {
+            ++rejected;
+            rejectedat.push_back(position);
+            continue;
+        }
+        bookcandidate(u, life);
+        putonline(u, life);
+    }
+    for (auto it = rejectedat.rbegin(); it != rejectedat.rend(); ++it) {
+        waiting.push_back(state.waiting.at(*it));
+    }
+    reached = count + reached > target ? target : reached + count;
+    state.waiting = std::move(waiting);
+}
+
+// B2: generate the wells still missing, all alike, their URR from the field's well URR curve.
+void fieldstep::generate(double target, double reached)
+{
+    state.generatedprev = state.generated;
+    state.generated = truncatedint(state.generated + (target - reached));
+    const double k = static_cast<double>(state.generated) - state.generatedprev;
+    const double x = (std::pow(state.generated / settings.wellcurvescale, settings.wellcurveexp) -
+                      state.generatedurr / settings.fieldurr) *
+                     settings.fieldurr / k;
+    const double newwellurr = settings.maxwellurr > x ? x : settings.maxwellurr;
+    state.generatedurr += k * newwellurr;
+    const double life = candidatelife(newwellurr);
+    extendprofile(life);
+
+    if (settings.capfactor > 0) {
+        const int last = truncatedint(target);
+        for (long long c = truncatedint(reached + 1); c <= last; ++c) {
+            extendcapprofile(life);
+            if (captest(newwellurr, life)) {
+                bookcandidate(newwellurr, life);
+                putonline(newwellurr, life);
+            } else {
+                state.waiting.push_back({static_cast<double>(currentyear), life, newwellurr, newwellurr});
+                ++rejected;
+            }
+        }
+        return;
+    }
+    extendcapprofile(life);
+    if (hascurve(newwellurr, life)) {
+        const int last = truncatedint(life);
+        for (long long y = currentyear; y <= last; ++y) {
+            book(y, k * production(newwellurr, currentyear, y), 1.0);
+        }
+    }
+    const int wells = state.generated - state.generatedprev;
+    for (int w = 0; w < wells; ++w) {
+        putonline(newwellurr, life);
+    }
+}
+
+// Phase C: shut the most depleted wells; their production leaves the lists for the rest of
+// their lives.
+void fieldstep::shut()
+{
+    const double toshut = state.wellsprev - state.wellstarget;
+    state.shutnetprev = state.shutnet;
+    state.shutnet += toshut;
+    wellpair choice = shuttingwells(state.online, toshut, out);
+    state.wellstarget += choice.shortfall;
+    state.shutnet -= choice.shortfall;
+    state.online = std::move(choice.kept);
+    for (cwells& well : choice.shut) {
+        well.remaining += production(well.urr, well.startyear, currentyear);
+    }
+    if (static_cast<double>(choice.shut.size()) != state.shutnet - state.shutnetprev) {
+        out << "number disagreement\n";
+    }
+    for (const cwells& well : choice.shut) {
+        state.waiting.push_back(well);
+    }
+    state.shuttotal += static_cast<double>(choice.shut.size());
+    for (const cwells& well : choice.shut) {
+        const int last = truncatedint(well.endyear);
+        for (long long y = currentyear; y <= last; ++y) {
+            book(y, production(well.urr, well.startyear, y), -1.0);
+        }
+    }
+}
+
+// Phase D: counts, disruptions, cumulative production, next year's target, the end of the field.
+void fieldstep::bookkeeping(bool rescale, double wellgrowth)
+{
+    const long long thisindex = static_cast<long long>(yearindex) - 1;
+    if (yearindex == 1 || static_cast<long long>(state.profile.size()) <= thisindex - 1) {
+        state.profile.push_back(0.0);
+    }
+    state.wellsprev = state.wellstarget;
+    state.indisruptionprev = state.indisruption;
+    const int disruptionyear = currentyear - settings.yearoffset;
+    const std::vector<disr>& disruptions = settings.disruptions;
+    const long long inforce = truncatedindex(state.disruptionindex - 1);
+    if (state.indisruption && inlist(disruptions, inforce) &&
+        disruptions.at(static_cast<std::size_t>(inforce)).endyear == disruptionyear - 1) {
+        state.indisruption = false;
+    }
+    for (std::size_t j = 0; j < disruptions.size(); ++j) {
+        if (disruptions[j].startyear == disruptionyear) {
+            state.indisruption = true;
+            state.disruptionflag = false;
+            state.targetatdisruption = state.wellstarget;
+            state.disruptionindex = static_cast<double>(j + 1);
+        }
+    }
+    const double lastyearprod = yearindex == 1 ? 0.0 : readat(state.profile, thisindex - 1);
+    if (yearindex == 1) {
+        state.cumprod = 0;
+    } else {
+        state.cumprod += lastyearprod;
+    }
+    if (rejected > 0) {
+        state.wellstarget -= rejected;
+        state.wellsprev -= rejected;
+        state.wellscontinuous = state.wellstarget;
+    }
+    if (rescale) {
+        state.cumprod = settings.wellratefactorold * state.cumprod / settings.wellratefactor;
+        state.cumprodprev = state.cumprod - lastyearprod;
+    }
+    const double increase = state.cumprod - state.cumprodprev;
+    state.cumprodprev = state.cumprod;
+
+    const double maximwells = settings.maximwells;
+    if (!state.finalpush && !state.indisruption) {
+        const double continuous = increase / settings.fieldurr * settings.wellratefactor + state.wellscontinuous +
+                                  wellgrowth * state.wellscontinuous;
+        const double c = std::ceil(continuous);
+        if (maximwells > c) {
+            state.wellstarget = c >= 1.0 ? c : 1.0;
+        } else {
+            state.wellstarget = maximwells;
+        }
+        if (!(state.wellsprev == maximwells && state.wellstarget == maximwells)) {
+            state.wellscontinuous = continuous;
+        }
+    }
+    const long long disrupted = truncatedindex(state.disruptionindex - 1);
+    if (state.indisruption && inlist(disruptions, disrupted)) {
+        const disr& d = disruptions.at(static_cast<std::size_t>(disrupted));
+        const double factor =
+            d.startfactor + (disruptionyear - d.startyear) * (d.endfactor - d.startfactor) / (d.endyear - d.startyear);
+        const double c = std::ceil(factor * state.targetatdisruption);
+        if (maximwells > c) {
+            state.wellstarget = c >= 0 ? c : 0;
+        } else {
+            state.wellstarget = maximwells;
+        }
+        state.wellscontinuous = state.wellstarget;
+    }
+    if (readat(state.profile, thisindex + 1) == 0.0) {
+        if (state.generated - static_cast<double>(state.waiting.size()) == maximwells) {
+            state.active = false;
+        } else {
+            state.wellstarget = maximwells;
+            state.finalpush = true;
+        }
+    }
+}
+
+}  // namespace
+
+wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, int yearindex, bool rescale,
+                          double wellgrowth, double /*prodsofar*/, std::ostream& out)
+{
+    fieldstep step{state, settings, out};
+    step.yearindex = yearindex;
+    step.currentyear = settings.fieldstart + settings.yearoffset + yearindex - 1;
+    step.lastyear = truncatedint(state.lastyear);
+
+    step.advance();
+    if (state.wellstarget > state.wellsprev) {
+        const double target = state.wellstarget;
+        double reached = state.wellsprev;
+        if (!state.waiting.empty()) {
+            step.reopen(target, reached);
+        }
+        if (target > reached) {
+            step.generate(target, reached);
+        }
+    } else if (state.wellsprev > state.wellstarget) {
+        step.shut();
+    }
+    step.bookkeeping(rescale, wellgrowth);
+
+    state.thisyear = readat(state.profile, static_cast<long long>(yearindex) - 1);
+    state.lastyear = step.lastyear;
+    return state;
+}
+
+}  // namespace supplysim

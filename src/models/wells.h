@@ -1,0 +1,54 @@
+// One well: its analytic production curve (linear ramp, plateau, exponential decline to a final
+// fraction of the peak rate), the well record, and the choice of wells to shut.
+#pragma once
+
+#include <iosfwd>
+#include <vector>
+
+namespace supplysim {
+
+// One well of a field. `startyear` is the calendar year its current curve starts, `endyear` the
+// last calendar year its production is booked for, `remaining` its volume not yet produced and
+// `urr` the URR of its current curve.
+struct cwells {
+    double startyear = 0.0;
+    double endyear = 0.0;
+    double remaining = 0.0;
+    double urr = 0.0;
+};
+
+// Cumulative production of the curve from `starttime` up to `time`.
+double cumm_well(double time, double urr, double declineurr, double peak, double starttime, double finalfrac,
+                 double rampyears);
+// ceil(end of decline + 1): the last calendar year the field step books production for.
+double well_life(double urr, double declineurr, double peak, double starttime, double finalfrac, double rampyears);
+// Production of the year centred on `time` (note: `time` is the fifth argument here).
+double prodwellattimet(double urr, double declineurr, double peak, double starttime, double time, double finalfrac,
+                       double rampyears);
+// The yearly productions of a whole curve, from `starttime` to the first year past its life.
+std::vector<double> prodwellmodel(double urr, double declineurr, double peak, double starttime, double finalfrac,
+                                  double rampyears);
+
+// One-line helpers kept for completeness; nothing in the model calls them.
+double numberwellsreally(double factora, double factorb);
+double numberwellsonline(double factora, double factorb);
+double URRfromwells(double slope, double intercept, double divisor, double wells);
+double peakwellprod(double urr, double peakfrac);
+double URRremaining(double urr, double fraction);
+
+// The result of choosing wells to shut.
+struct wellpair {
+    std::vector<cwells> shut;
+    std::vector<cwells> kept;
+    double shortfall = 0.0;  // wells asked for but not available to shut
+};
+
+// Shutting order: true when first's remaining share of its URR is strictly below second's.
+bool splitterpercentremain(const cwells& first, const cwells& second);
+// Chooses `toshut` wells of `candidates`, the most depleted first.
+wellpair shuttingwells(std::vector<cwells> candidates, double toshut, std::ostream& out);
+// The candidates unchanged, after checking their number against shutnet - shutnetprev.
+std::vector<cwells> ordershutwells(std::vector<cwells> candidates, double shutnetprev, double shutnet,
+                                   std::ostream& out);
+
+}  // namespace supplysim

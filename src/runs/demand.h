@@ -1,0 +1,96 @@
+// The demand side of the integrated run: per demand kind a unit demand that grows every year,
+// less a penalty for shortage; the demand of a year through the demand-scale curve and, in the
+// fuel-component mode, the three fuel-share curves; the demand series; and after the records of
+// a pass have produced, the shortage of each kind with its dead-banded and excess signals.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runs/modelparams.h"
+#include "runs/records.h"
+
+namespace supplysim {
+
+enum class demandkind : std::size_t { all = 0, oil = 1, gas = 2, coal = 3 };
+inline constexpr std::size_t demandkindcount = 4;
+
+// "demandall", "demandoil", "demandgas", "demandcoal".
+std::string demandtitleword(demandkind kind);
+
+// The kind a record of resource type `type` supplies and takes its shortage from in the
+// fuel-component mode: "Oil", "Gas" or "Coal" (exact), else none.
+std::optional<demandkind> kindoftype(const std::string& type);
+
+// How the demand type string reads: "all", "components" or anything else.
+enum class demandmode { all, components, unknown };
+demandmode demandmodeof(const std::string& demandtype);
+
+// The message of switch point `point` for a demand type that is neither "all" nor
+// "components": "yo what demand type N ?? ", the demand type and a line end.
+void reportdemandtype(std::ostream& out, int point, const std::string& demandtype);
+
+struct kinddemand {
+    double unitdemand = 0.0;
+    double shortage = 0.0;
+    double supply = 0.0;
+    double bandedshortage = 0.0;
+    double excessshortage = 0.0;
+    std::vector<mypair> series;
+};
+
+struct demandstate {
+    std::array<kinddemand, demandkindcount> kinds{};
+    double growthrate = 0.0;
+    double demandscale = 0.0;
+    double fraccoal = 0.0;
+    double fracgas = 0.0;
+    double fracoil = 0.0;
+
+    kinddemand& of(demandkind kind) { return kinds.at(static_cast<std::size_t>(kind)); }
+    const kinddemand& of(demandkind kind) const { return kinds.at(static_cast<std::size_t>(kind)); }
+};
+
+// The curves, at year y.
+double demandscalecurve(const modelparams& p, double y);
+double fraccoalcurve(const modelparams& p, double y);
+double fracgascurve(const modelparams& p, double y);
+
+// A share above 100 or below 0 prints "shoot NAME is wrong " and the share, then becomes 100 or
+// 0; `name` is "fraccoal", "fracgas" or "fracoil".
+double clampshare(double share, const char* name, std::ostream& out);
+
+// One growth step of a unit demand with shortage s and growth rate g; never below 0.
+double grownunitdemand(double unitdemand, double shortage, double growthrate, const modelparams& p);
+
+// Every unitdemand at initialunitdemand, every shortage 0, the running growth rate at its
+// parameter, the series empty.
+demandstate startdemand(const modelparams& p);
+
+// The demand points of firstyear (switch point 1); the unit demands are not grown.
+void firstyeardemand(demandstate& d, const modelparams& p, const std::string& demandtype, double firstyear,
+                     std::ostream& out);
+
+// The demand of yearnext, first thing in a pass: demandscale, the four unit demands grown, then
+// the points (switch point 2).
+void yearlydemand(demandstate& d, const modelparams& p, const std::string& demandtype, double yearnext,
+                  std::ostream& out);
+
+// Every supply back to 0, then the banded and excess shortages of the kinds in use (switch
+// point 3).
+void startsupplies(demandstate& d, const modelparams& p, const std::string& demandtype, std::ostream& out);
+
+// The scheduled growth-rate change: the first element alone, in the pass whose current year
+// equals its year exactly.
+void applygrowthchange(double& growthrate, const std::vector<changer>& growthchanges, double currentyear);
+
+// At the end of a pass: next year's demand against this year's supply, held at 0 during the
+// spin-up passes (switch point 8).
+void updateshortages(demandstate& d, const modelparams& p, const std::string& demandtype, int passindex,
+                     std::ostream& out);
+
+}  // namespace supplysim

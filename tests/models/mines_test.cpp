@@ -1,0 +1,100 @@
+#include "models/mines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace supplysim {
+namespace {
+
+const std::vector<double> noplateau;
+
+TEST(MineCurve, TrapezoidCumulativeLifeAndYears)
+{
+    // URR 100, peak 10, ramp 2 from 0: an 8-year plateau ending at 10, the curve at 12.
+    const struct {
+        double time;
+        double cumulative;
+    } cases[] = {{-1, 0}, {0, 0}, {1, 2.5}, {2, 10}, {5, 40}, {10, 90}, {11, 97.5}, {12, 100}, {30, 100}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(cumm_mine(100, 10, 2, 0, c.time, noplateau), c.cumulative) << c.time;
+    }
+    EXPECT_EQ(minelife(100, 10, 2, 0, noplateau), 13);
+    EXPECT_EQ(prodmineattimet(100, 10, 2, 0, 0, noplateau), 0.625);
+    double sum = 0;
+    for (int t = 0; t <= 13; ++t) {
+        sum += prodmineattimet(100, 10, 2, 0, t, noplateau);
+    }
+    EXPECT_EQ(sum, 100);
+}
+
+TEST(MineCurve, TriangleWhenTheRampsHoldMoreThanTheUrr)
+{
+    const double apex = std::sqrt(200.0);
+    EXPECT_NEAR(cumm_mine(100, 10, 20, 0, apex, noplateau), 50, 1e-12);
+    EXPECT_EQ(cumm_mine(100, 10, 20, 0, 1, noplateau), 0.25);
+    EXPECT_EQ(cumm_mine(100, 10, 20, 0, 2 * apex, noplateau), 100);
+    EXPECT_NEAR(cumm_mine(100, 10, 20, 0, 2 * apex - 1, noplateau), 99.75, 1e-12);
+    EXPECT_EQ(minelife(100, 10, 20, 0, noplateau), 30);
+}
+
+TEST(MineCurve, MinimumPlateau)
+{
+    // Exactly the trapezoid's plateau: the trapezoid stays.
+    for (double t : {1.0, 5.0, 10.0, 11.0}) {
+        EXPECT_EQ(cumm_mine(100, 10, 2, 0, t, {8}), cumm_mine(100, 10, 2, 0, t, noplateau));
+    }
+    EXPECT_EQ(minelife(100, 10, 2, 0, {8}), 13);
+    // A longer minimum lowers the plateau: S = sqrt(180), ramp-up to E = S/2 - 5, end 2E + 10.
+    const double sq = std::sqrt(180.0);
+    const double rampend = sq / 2 - 5;
+    EXPECT_EQ(minelife(100, 10, 2, 0, {10}), 15);
+    EXPECT_EQ(cumm_mine(100, 10, 2, 0, 1, {10}), 2.5);
+    EXPECT_EQ(cumm_mine(100, 10, 2, 0, 2 * rampend + 10, {10}), 100);
+    EXPECT_NEAR(cumm_mine(100, 10, 2, 0, rampend + 5, {10}), 50, 1e-12);
+    // Ramps alone above the URR with a minimum given: the lowered plateau, not the triangle.
+    EXPECT_EQ(minelife(100, 10, 20, 0, {0}), 30);
+}
+
+TEST(MineCurve, UpgradedMine)
+{
+    std::ostringstream out;
+    const double expected[] = {10, 10.625, 15, 19.21875, 16.25, 10, 3.75, 0.15625, 0, 0};
+    const double plain[] = {10, 10, 10, 10, 10, 10, 10, 9.375, 5, 0.625};
+    double upgradedsum = 0;
+    double plainsum = 0;
+    for (int t = 4; t <= 13; ++t) {
+        const double u = upgradprodattimet(100, 85, 10, 2, 1, t, noplateau, 4, 99, out);
+        EXPECT_EQ(u, expected[t - 4]) << t;
+        EXPECT_EQ(prodmineattimet(100, 10, 2, 1, t, noplateau), plain[t - 4]) << t;
+        upgradedsum += u;
+        plainsum += plain[t - 4];
+    }
+    EXPECT_EQ(upgradedsum, 85);
+    EXPECT_EQ(plainsum, 85);
+    EXPECT_EQ(out.str(), "");
+    // Upgrade age 0: one curve at twice the peak.
+    EXPECT_EQ(upgradprodattimet(100, 85, 10, 2, 1, 3, noplateau, 0, 99, out),
+              prodmineattimet(100, 20, 2, 1, 3, noplateau));
+    // Below five ramp volumes: the warning, and the two units still add up.
+    const double low = upgradprodattimet(100, 40, 10, 2, 1, 6, noplateau, 4, 99, out);
+    EXPECT_EQ(out.str(), "error remaining reserves too low -5\n");
+    EXPECT_EQ(low, prodmineattimet(85, 10, 2, 1, 6, noplateau) + prodmineattimet(15, 10, 2, 5, 6, noplateau));
+}
+
+TEST(MineCurve, UnusedHelpers)
+{
+    const std::vector<double> yearly = prodminemodel(100, 10, 2, 0, noplateau);
+    // Times 0 to 13 are booked, then the first time past the life (14) ends the list.
+    ASSERT_EQ(yearly.size(), 15u);
+    EXPECT_EQ(yearly.front(), 0.625);
+    EXPECT_EQ(yearly.back(), 0);
+    EXPECT_EQ(numberminesreally_ds(10, 0), 1);
+    EXPECT_EQ(numberminesreally_ds(10, 50), 10);
+    EXPECT_EQ(numberminesonline_ds(0, 10, 1, 1), 1);
+    EXPECT_TRUE(prodminemodel(100, 0, 2, 0, noplateau).empty());
+}
+
+}  // namespace
+}  // namespace supplysim

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "models/wells.h"
+
+namespace supplysim {
+namespace {
+
+// U 100, D 40, p 10, r 2, f 0.2 from 2000: plateau 5 years, Tp 2007, Tend between 2015 and 2016.
+constexpr double U = 100, D = 40, P = 10, T0 = 2000, F = 0.2, R = 2;
+
+double cumm(double t) { return cumm_well(t, U, D, P, T0, F, R); }
+double prod(double t) { return prodwellattimet(U, D, P, T0, t, F, R); }
+
+TEST(Wellcurve, PiecesJoinAtTheirEnds)
+{
+    EXPECT_EQ(cumm(1999.0), 0.0);
+    EXPECT_EQ(cumm(T0), 0.0);
+    EXPECT_EQ(cumm(2001.0), 2.5);          // ramp: 10 * 1 / 4
+    EXPECT_EQ(cumm(T0 + R), P * R / 2);    // end of ramp
+    EXPECT_EQ(cumm(2007.0), U - D);        // end of plateau
+    const double tend = 2007.0 - std::log(F) * D / ((1 - F) * P);
+    EXPECT_NEAR(cumm(tend), U, 1e-12);
+    EXPECT_EQ(cumm(tend + 1e-9), U);
+    EXPECT_EQ(cumm(3000.0), U);
+}
+
+TEST(Wellcurve, LifeAndYearlyProductionsOfTheExample)
+{
+    EXPECT_EQ(well_life(U, D, P, T0, F, R), 2017.0);
+    double sum = 0.0;
+    for (double y = 2000; y <= 2017; y += 1) {
+        sum += prod(y);
+    }
+    EXPECT_NEAR(sum, 100.0, 1e-12);
+    EXPECT_EQ(prod(2016.0), 0.0);
+    EXPECT_EQ(prod(2017.0), 0.0);
+    EXPECT_GT(prod(2015.0), 0.0);
+    EXPECT_EQ(prod(1999.0), 0.0);
+    EXPECT_EQ(prod(T0), P / (8 * R));  // half a year of ramp
+
+    const std::vector<double> whole = prodwellmodel(U, D, P, T0, F, R);
+    ASSERT_EQ(whole.size(), 19u);  // 2000 through 2018
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(whole[i], prod(T0 + static_cast<double>(i))) << i;
+    }
+    EXPECT_EQ(whole[16], 0.0);
+    EXPECT_EQ(whole[17], 0.0);
+    EXPECT_EQ(whole[18], 0.0);
+}
+
+TEST(Wellcurve, TimeIsTheFifthArgumentOfTheYearlyProduction)
+{
+    EXPECT_EQ(prodwellattimet(100, 40, 10, 2000, 2004, 0.2, 2), 10.0);
+    EXPECT_EQ(prodwellattimet(100, 40, 10, 2004, 2000, 0.2, 2), 0.0);
+}
+
+TEST(Wellcurve, NoRampStartsOnThePlateau)
+{
+    EXPECT_EQ(cumm_well(T0 + 0.5, U, D, P, T0, F, 0.0), 0.5 * P);
+    EXPECT_EQ(prodwellattimet(U, D, P, T0, T0, F, 0.0), 0.5 * P);
+}
+
+TEST(Wellcurve, NegativePlateauDeclinesFromTheEndOfThePlateau)
+{
+    // U 100, D 95, p 10, r 2: P = -0.5, so Tp = 2001.5 lies inside the ramp.
+    const double u = 100, d = 95, p = 10, r = 2;
+    EXPECT_EQ(cumm_well(2001.75, u, d, p, T0, F, r), 10 * (1.75 * 1.75) / 4);  // still the ramp
+    const double fromtp = (u - d) + d / (1 - F) * (1 - std::exp(-(1 - F) * p / d * (2002.5 - 2001.5)));
+    EXPECT_EQ(cumm_well(2002.5, u, d, p, T0, F, r), fromtp);
+    const double fromrampend = (u - d) + d / (1 - F) * (1 - std::exp(-(1 - F) * p / d * (2002.5 - 2002.0)));
+    EXPECT_NE(cumm_well(2002.5, u, d, p, T0, F, r), fromrampend);
+}
+
+TEST(Wellcurve, OneLineHelpers)
+{
+    EXPECT_EQ(numberwellsreally(2.5, 2.0), 6.0);
+    EXPECT_EQ(numberwellsonline(2.5, 2.0), 6.0);
+    EXPECT_EQ(URRfromwells(2.0, 1.0, 4.0, 0.0), -0.25);
+    EXPECT_EQ(peakwellprod(200.0, 0.1), 20.0);
+    EXPECT_EQ(URRremaining(200.0, 0.25), 50.0);
+}
+
+TEST(Wellcurve, CurveOutsideItsDomainGivesNoYears)
+{
+    EXPECT_TRUE(prodwellmodel(U, D, P, T0, 1.0, R).empty());  // finalfrac 1: no end of decline
+}
+
+cwells well(double remaining, double urr) { return {2000.0, 2010.0, remaining, urr}; }
+
+TEST(Shuttingwells, ShutsTheMostDepletedFirst)
+{
+    std::ostringstream out;
+    const wellpair one = shuttingwells({well(5, 10), well(2, 10), well(9, 10)}, 1.0, out);
+    ASSERT_EQ(one.shut.size(), 1u);
+    EXPECT_EQ(one.shut[0].remaining, 2.0);
+    ASSERT_EQ(one.kept.size(), 2u);
+    EXPECT_EQ(one.kept[0].remaining, 5.0);
+    EXPECT_EQ(one.kept[1].remaining, 9.0);
+    EXPECT_EQ(one.shortfall, 0.0);
+
+    const wellpair all = shuttingwells({well(5, 10), well(-1, 10), well(9, 10)}, 3.0, out);
+    ASSERT_EQ(all.shut.size(), 3u);
+    EXPECT_EQ(all.shut[0].remaining, -1.0);  // a negative remaining sorts first
+    EXPECT_EQ(all.shut[1].remaining, 5.0);
+    EXPECT_EQ(all.shut[2].remaining, 9.0);
+    EXPECT_TRUE(all.kept.empty());
+    EXPECT_EQ(all.shortfall, 0.0);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(Shuttingwells, TooManyShutsAllInGivenOrderAndReportsTheShortfall)
+{
+    std::ostringstream out;
+    const wellpair three = shuttingwells({well(5, 10), well(2, 10), well(9, 10)}, 5.0, out);
+    EXPECT_EQ(out.str(), "you want to shut too many wells 3 5\n");
+    ASSERT_EQ(three.shut.size(), 3u);
+    EXPECT_EQ(three.shut[0].remaining, 5.0);
+    EXPECT_EQ(three.shut[1].remaining, 2.0);
+    EXPECT_EQ(three.shut[2].remaining, 9.0);
+    EXPECT_TRUE(three.kept.empty());
+    EXPECT_EQ(three.shortfall, 2.0);
+
+    std::ostringstream none;
+    const wellpair empty = shuttingwells({}, 1.0, none);
+    EXPECT_EQ(none.str(), "you want to shut too many wells 0 1\n");
+    EXPECT_TRUE(empty.shut.empty());
+    EXPECT_TRUE(empty.kept.empty());
+    EXPECT_EQ(empty.shortfall, 1.0);
+}
+
+TEST(Ordershutwells, ChecksTheCountAndKeepsTheOrder)
+{
+    std::ostringstream out;
+    const std::vector<cwells> two = {well(5, 10), well(2, 10)};
+    const std::vector<cwells> same = ordershutwells(two, 1.0, 3.0, out);
+    EXPECT_EQ(out.str(), "");
+    ASSERT_EQ(same.size(), 2u);
+    EXPECT_EQ(same[1].remaining, 2.0);
+    ordershutwells(two, 1.0, 4.0, out);
+    EXPECT_EQ(out.str(), "number disagreement\n");
+}
+
+}  // namespace
+}  // namespace supplysim
