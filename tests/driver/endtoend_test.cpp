@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,10 +48,16 @@ runresult runprogram(const tempbase& base)
     return r;
 }
 
-void copyexampleinputs(const tempbase& base)
+// A small base: the example's Interaction and Field tables and a Mine table without deposits.
+void writesmallinputs(const tempbase& base)
 {
-    std::filesystem::copy(std::filesystem::path(SUPPLYSIM_EXAMPLES_DIR) / "basic" / "Inputs", base.path() / "Inputs",
-                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path examples = std::filesystem::path(SUPPLYSIM_EXAMPLES_DIR) / "basic" / "Inputs";
+    const std::filesystem::path inputs = base.path() / "Inputs";
+    std::filesystem::create_directories(inputs);
+    std::filesystem::copy_file(examples / "Interaction.csv", inputs / "Interaction.csv");
+    std::filesystem::copy_file(examples / "Field.csv", inputs / "Field.csv");
+    const std::string mine = readwhole(examples / "Mine.csv");
+    std::ofstream(inputs / "Mine.csv", std::ios::binary) << mine.substr(0, mine.find('\n') + 1);
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -82,7 +89,7 @@ void expecttable(const tempbase& base, const std::string& relative, bool withpro
 TEST(Endtoend, RunWritesEveryOutputFile)
 {
     tempbase base;
-    copyexampleinputs(base);
+    writesmallinputs(base);
     const runresult r = runprogram(base);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind(base.str() + "\n", 0), 0u);
@@ -92,8 +99,19 @@ TEST(Endtoend, RunWritesEveryOutputFile)
     for (const char* table : {"Countries.csv", "Continents.csv", "Minerals.csv"}) {
         expecttable(base, table, true);
     }
-    // Every summary row has its raw file and its country, continent and mineral reports.
+    // The run has a demand and, with its recycling lag of 3, a recycling series.
+    const std::vector<std::string> countries = lines(base.read("Countries.csv"));
+    ASSERT_GE(countries.size(), 3u);
+    EXPECT_EQ(countries.at(countries.size() - 2).rfind("Recycle,Recycle,Recycle,Recycle,Recycle,Recycle,Recycle,", 0), 0u);
+    EXPECT_EQ(countries.back().rfind("Demand,Demand,Demand,Demand,Demand,Demand,Demand,", 0), 0u);
+
+    // Every summary row has its raw file and its country, continent and mineral reports; the
+    // example's three field sets and the two series of the run make five rows.
     const std::vector<std::string> rows = lines(base.read("Raw_Summary.csv"));
+    EXPECT_EQ(rows.size(), 6u);
+    const auto rawfiles = std::distance(std::filesystem::directory_iterator(base.path() / "Outputs" / "Raw_Outputs"),
+                                        std::filesystem::directory_iterator());
+    EXPECT_EQ(rawfiles, 5);
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const std::vector<std::string> cells = splitstring(rows[i], ',');
         ASSERT_GE(cells.size(), 9u);
@@ -108,7 +126,7 @@ TEST(Endtoend, RunWritesEveryOutputFile)
 TEST(Endtoend, MissingOutputFolderFailsTheRun)
 {
     tempbase base;
-    copyexampleinputs(base);
+    writesmallinputs(base);
     std::filesystem::remove_all(base.path() / "Outputs");
     const runresult r = runprogram(base);
     EXPECT_EQ(r.status, 1);
