@@ -1,30 +1,12 @@
 #include "models/deposit.h"
 
+#include "models/wholenumbers.h"
+
 #include <cmath>
-#include <limits>
 #include <ostream>
 
 namespace supplysim {
 
-namespace {
-
-// Truncation toward zero as a 32-bit integer; values beyond the range (and NaN, as 0) are held at
-// its limits rather than converted.
-std::int32_t truncatedint(double v)
-{
-    if (std::isnan(v)) {
-        return 0;
-    }
-    if (v <= -2147483648.0) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    if (v >= 2147483647.0) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(v);
-}
-
-}  // namespace
 
 double newminepeak(double peakearly, double peaklate, double peakmidyear, double peaksteep, double y)
 {
@@ -104,12 +86,6 @@ depositstart startdeposit(const reservdata& record, double yearoffset)
     settings.growthlevel = (std::exp(-record.growthcoef) * state.reservesbooked - record.totalurr) /
                            (std::exp(-record.growthcoef) - 1);
     return start;
-}
-
-painful painfulmodelproc(painful state, const depositsettings& /*settings*/, const depositpass& /*pass*/,
-                         std::ostream& /*out*/)
-{
-    return state;
 }
 
 }  // namespace supplysim

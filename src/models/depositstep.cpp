@@ -1,0 +1,639 @@
+// The yearly step of one deposit, phase by phase: set-up, upgrades (U), depletion (P), opening
+// (O), shutting (S), the year's bookkeeping (D), reserve growth and the mine target (R), the end
+// of the deposit (F) and the result.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <ostream>
+#include <utility>
+
+#include "models/deposit.h"
+#include "models/wholenumbers.h"
+
+namespace supplysim {
+
+namespace {
+
+// One index of profile with the trial total of a unit there.
+struct trialentry {
+    std::size_t index = 0;
+    double total = 0.0;
+};
+
+// The working values of one call beyond the carried state itself.
+struct depositstep {
+    painful st;  // the working copy of the carried state; becomes the result
+    const depositsettings& set;
+    const depositpass& pass;
+    std::ostream& out;
+    std::int32_t lastyear = 0;  // the parameter of that name is an integer
+    std::vector<double> trial;  // trial totals of the cap test, never cleared within the call
+    double rejected = 0.0;      // units the cap test rejected in phase O
+    double rejectedurr = 0.0;   // their URR
+    double upgradecount = 0.0;
+
+    depositstep(painful state, const depositsettings& settings, const depositpass& thispass, std::ostream& stream)
+        : st(std::move(state)), set(settings), pass(thispass), out(stream)
+    {
+    }
+
+    double yearindex() const { return pass.yearindex; }
+    double frame() const { return static_cast<double>(set.yearoffset) + static_cast<double>(set.startbase); }
+    // The calendar year of this call in the profile frame.
+    double profileyear() const { return frame() + pass.yearindex - 1; }
+    // The year in which disruptions and the new-mine peak curve are read.
+    double deposityear() const { return static_cast<double>(set.startbase) + pass.yearindex - 1; }
+    bool capon() const { return set.capfactor > 0; }
+    double production(const cmines& mine, double time) const
+    {
+        return mineproduction(mine, set.rampyears, time, set.minplateau, out);
+    }
+};
+
+// The cap test of one unit over its trial totals. The totals are written into trial, the running
+// peak is raised by them, and the unit is accepted while the raised peak times capfactor stays at
+// or below caplimit; an accepted unit's totals go into profile. A rejected unit leaves profile and
+// the raised peaktrial as they are: the caller decides what happens to peaktrial.
+bool passescap(depositstep& w, const std::vector<trialentry>& totals)
+{
+    for (const trialentry& e : totals) {
+        if (w.trial.size() < e.index + 1) {
+            w.trial.resize(e.index + 1, 0.0);
+        }
+    }
+    for (const trialentry& e : totals) {
+        w.trial[e.index] = e.total;
+        if (e.total > w.st.peaktrial) {
+            w.st.peaktrial = e.total;
+        }
+    }
+    if (!(w.set.caplimit >= w.st.peaktrial * w.set.capfactor)) {
+        return false;
+    }
+    w.st.peakaccepted = w.st.peaktrial;
+    return true;
+}
+
+void booktotals(depositstep& w, const std::vector<trialentry>& totals)
+{
+    for (const trialentry& e : totals) {
+        w.st.profile[e.index] = e.total;
+    }
+}
+
+// Appends zeros to profile for every calendar year after lastyear up to year (a whole value).
+void extendprofile(depositstep& w, double year)
+{
+    if (!std::isfinite(year) || !(year > w.lastyear)) {
+        return;
+    }
+    forwhole(static_cast<double>(w.lastyear) + 1, year, [&](double) { w.st.profile.push_back(0.0); });
+    w.lastyear = truncatedint(year);
+}
+
+// ---- set-up and phase U -------------------------------------------------------------------
+
+void setup(depositstep& w)
+{
+    w.lastyear = truncatedint(w.st.lastyear);
+    const double unupgradeable =
+        static_cast<double>(w.st.generated) - static_cast<double>(w.st.waiting.size());
+    w.upgradecount = std::ceil(unupgradeable * (w.pass.upgradefactor * w.pass.excess));
+}
+
+bool qualifiesforupgrade(const depositstep& w, const cmines& mine)
+{
+    const double threshold = w.set.rampyears * 5 * mine.peak / 2 + (mine.peak + mine.peak) * w.set.upgradeyears;
+    return mine.endindex > w.yearindex() && mine.upgraded == -1 && mine.remaining > threshold;
+}
+
+// Tries one upgrade; true when the upgraded copy replaces the mine.
+bool tryupgrade(depositstep& w, cmines& mine)
+{
+    const double age = w.yearindex() - mine.startindex + 1;
+    std::vector<trialentry> totals;
+    forwhole(std::trunc(age), std::trunc(mine.endindex - mine.startindex + 1), [&](double j) {
+        const double y = std::trunc(j + mine.startindex - 1);
+        const double* entry = entryat(w.st.profile, j + mine.startindex - 2);
+        if (entry == nullptr) {
+            return;  // no booked year there: nothing to replace
+        }
+        const double old = prodmineattimet(mine.urr, mine.peak, w.set.rampyears, mine.startindex, y, w.set.minplateau);
+        const double upgraded = upgradprodattimet(mine.urr, mine.remaining, mine.peak, w.set.rampyears,
+                                                  mine.startindex, y, w.set.minplateau, age, mine.endindex, w.out);
+        totals.push_back({static_cast<std::size_t>(std::trunc(j + mine.startindex - 2)), upgraded + (*entry - old)});
+    });
+    if (w.capon() && !passescap(w, totals)) {
+        return false;  // peaktrial keeps the value the trial raised it to
+    }
+    booktotals(w, totals);
+    mine.urratupgrade = mine.remaining;
+    mine.upgradeage = age;
+    mine.upgraded = truncatedint(age);
+    return true;
+}
+
+void phaseupgrades(depositstep& w)
+{
+    if (!(w.upgradecount > 0) || w.st.online.empty()) {
+        return;
+    }
+    std::vector<cmines> newonline;
+    std::vector<cmines> candidates;
+    for (auto it = w.st.online.rbegin(); it != w.st.online.rend(); ++it) {
+        (qualifiesforupgrade(w, *it) ? candidates : newonline).push_back(*it);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), splitterremain);
+    double upgradesdone = 0;
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        cmines mine = *it;
+        if (upgradesdone < w.upgradecount) {
+            upgradesdone += 1;
+            tryupgrade(w, mine);
+        }
+        newonline.push_back(mine);
+    }
+    w.st.online = std::move(newonline);
+}
+
+// ---- phase P ------------------------------------------------------------------------------
+
+void phasedepletion(depositstep& w)
+{
+    if (w.st.online.empty()) {
+        return;
+    }
+    w.st.prevonline = std::move(w.st.online);
+    w.st.online.clear();
+    for (const cmines& mine : w.st.prevonline) {
+        if (mine.endindex + 1 > w.yearindex() && mine.remaining > 0) {
+            cmines kept = mine;
+            const double time = mine.upgraded == -1 ? std::trunc(w.yearindex()) : w.yearindex();
+            kept.remaining = mine.remaining - w.production(mine, time);
+            w.st.online.push_back(kept);
+        }
+    }
+}
+
+// ---- phase O ------------------------------------------------------------------------------
+
+// The production of a unit over the calendar years from this year to its lifeyear, as profile
+// indices with the production there.
+template <typename F>
+std::vector<trialentry> unityears(const depositstep& w, double lifeyear, F productionatindex)
+{
+    std::vector<trialentry> years;
+    forwhole(std::trunc(w.profileyear()), std::trunc(lifeyear), [&](double year) {
+        const double i = year - w.set.startbase - w.set.yearoffset;
+        std::size_t index = 0;
+        if (wholeindex(i, w.st.profile.size(), index)) {
+            years.push_back({index, productionatindex(i)});
+        }
+    });
+    return years;
+}
+
+// Trial totals: profile plus the unit's production.
+std::vector<trialentry> withunit(const depositstep& w, const std::vector<trialentry>& unit)
+{
+    std::vector<trialentry> totals = unit;
+    for (trialentry& e : totals) {
+        e.total = w.st.profile[e.index] + e.total;
+    }
+    return totals;
+}
+
+// Tries one waiting mine for reopening; true when it was accepted and appended to online.
+bool tryreopen(depositstep& w, cmines copy)
+{
+    const double rampyears = w.set.rampyears;
+    const std::vector<double>& minplateau = w.set.minplateau;
+    if (copy.remaining < 0) {
+        w.out << "warning remaining reserves are negative, panic if the following is smaller than -1 "
+              << copy.remaining << '\n';
+        copy.remaining = 0;
+    }
+    const bool plain = copy.upgraded == -1;
+    const double life =
+        minelife(copy.remaining, plain ? copy.peak : 2 * copy.peak, rampyears, w.profileyear(), minplateau);
+    extendprofile(w, life);
+    const double yearindex = w.yearindex();
+    const std::vector<trialentry> unit = unityears(w, life, [&](double i) {
+        if (plain) {
+            return prodmineattimet(copy.urr, copy.peak, rampyears, copy.startindex,
+                                   i - yearindex + 1 + copy.startindex, minplateau);
+        }
+        return upgradprodattimet(copy.urr, copy.urr, copy.peak, rampyears, yearindex, i + 1, minplateau, 0,
+                                 copy.endindex, w.out);
+    });
+    const std::vector<trialentry> totals = withunit(w, unit);
+    if (w.capon() && !passescap(w, totals)) {
+        w.st.peaktrial = w.st.peakaccepted;
+        w.rejected += 1;
+        w.rejectedurr += copy.urr;
+        return false;
+    }
+    booktotals(w, totals);
+    cmines reopened = copy;
+    reopened.startindex = yearindex;
+    reopened.lifeyear = life;
+    reopened.urratupgrade = plain ? 0 : copy.urr;
+    reopened.upgradeage = 0;
+    reopened.endindex = life - w.set.startbase - w.set.yearoffset + 1;
+    const double thisyear =
+        plain ? prodmineattimet(copy.urr, copy.peak, rampyears, copy.startindex, copy.startindex, minplateau)
+              : upgradprodattimet(copy.urr, copy.urr, copy.peak, rampyears, yearindex, yearindex, minplateau, 0,
+                                  copy.endindex, w.out);
+    reopened.remaining = copy.remaining - thisyear;
+    w.st.online.push_back(reopened);
+    return true;
+}
+
+// Step O-A; returns the mines provided: last year's count raised by every tried mine.
+double reopenwaiting(depositstep& w)
+{
+    painful& st = w.st;
+    const double waitingcount = static_cast<double>(st.waiting.size());
+    const double gap = st.minestarget - st.minesprev;
+    const double reopencount = waitingcount > gap ? gap : waitingcount;
+    std::vector<cmines> stillwaiting;
+    for (std::size_t position = 0; static_cast<double>(position) < waitingcount - reopencount; ++position) {
+        stillwaiting.push_back(st.waiting.at(position));
+    }
+    std::vector<std::size_t> rejectedslots;
+    forwhole(1, std::trunc(reopencount), [&](double i) {
+        const std::size_t position = st.waiting.size() - static_cast<std::size_t>(i);
+        if (!tryreopen(w, st.waiting.at(position))) {
+            rejectedslots.push_back(position);
+        }
+    });
+    for (auto it = rejectedslots.rbegin(); it != rejectedslots.rend(); ++it) {
+        stillwaiting.push_back(st.waiting.at(*it));
+    }
+    st.waiting = std::move(stillwaiting);
+    return waitingcount + st.minesprev > st.minestarget ? st.minestarget : st.minesprev + waitingcount;
+}
+
+// Step O-B.
+void opennewmines(depositstep& w, double minesprovided)
+{
+    painful& st = w.st;
+    const double urr = st.newmineurr;
+    const double peak = st.newminepeak;
+    if (!(urr > 0)) {
+        // A mine of no URR has no curve: none is opened, booked, tested or counted.
+        return;
+    }
+    const double rampyears = w.set.rampyears;
+    const std::vector<double>& minplateau = w.set.minplateau;
+    const double yearindex = w.yearindex();
+    const double life = minelife(urr, peak, rampyears, w.profileyear(), minplateau);
+    extendprofile(w, life);
+    const std::vector<trialentry> unit = unityears(
+        w, life, [&](double i) { return prodmineattimet(urr, peak, rampyears, yearindex, i + 1, minplateau); });
+    cmines mine;
+    mine.startindex = yearindex;
+    mine.peak = peak;
+    mine.urr = urr;
+    mine.lifeyear = life;
+    mine.urratupgrade = 0;
+    mine.upgradeage = 0;
+    mine.initialurr = urr;
+    mine.endindex = life - w.set.startbase - w.set.yearoffset + 1;
+    mine.remaining = urr - prodmineattimet(urr, peak, rampyears, yearindex, yearindex, minplateau);
+    mine.upgraded = -1;
+    if (w.capon()) {
+        forwhole(std::trunc(minesprovided + 1), std::trunc(st.minestarget), [&](double) {
+            const std::vector<trialentry> totals = withunit(w, unit);
+            st.generated = truncatedint(static_cast<double>(st.generated) + 1);
+            if (passescap(w, totals)) {
+                booktotals(w, totals);
+                st.online.push_back(mine);
+            } else {
+                st.peaktrial = st.peakaccepted;
+                cmines waitingmine = mine;
+                waitingmine.remaining = urr;
+                st.waiting.push_back(waitingmine);
+                w.rejected += 1;
+                w.rejectedurr += urr;
+            }
+        });
+        return;
+    }
+    const double n = st.minestarget - minesprovided;
+    for (const trialentry& e : unit) {
+        st.profile[e.index] = st.profile[e.index] + e.total * n;
+    }
+    st.generated = truncatedint(static_cast<double>(st.generated) + n);
+    forwhole(1, n, [&](double) { st.online.push_back(mine); });
+}
+
+void phaseopening(depositstep& w)
+{
+    if (!(w.st.minestarget > w.st.minesprev)) {
+        return;
+    }
+    double minesprovided = w.st.minesprev;
+    if (!w.st.waiting.empty()) {
+        minesprovided = reopenwaiting(w);
+    }
+    if (w.st.minestarget > minesprovided) {
+        opennewmines(w, minesprovided);
+    }
+}
+
+// ---- phase S ------------------------------------------------------------------------------
+
+void phaseshutting(depositstep& w)
+{
+    painful& st = w.st;
+    if (!(st.minesprev > st.minestarget)) {
+        return;
+    }
+    st.shutnetprev = st.shutnet;
+    st.shutnet += st.minesprev - st.minestarget;
+    shutty2 chosen = shuttingmines2(st.online, w.set.rampyears, w.yearindex(), st.minesprev - st.minestarget,
+                                    w.set.minplateau, w.out);
+    st.minestarget += chosen.shortfall;
+    st.shutnet -= chosen.shortfall;
+    st.online = std::move(chosen.kept);
+    st.reservesbooked = st.developed - chosen.backreserves;
+    st.reserves = st.developed - chosen.backreserves;
+    std::vector<cmines> copies;
+    for (const cmines& mine : chosen.shut) {
+        const double shutreserves = w.production(mine, w.yearindex()) + mine.remaining;
+        st.developed -= shutreserves;
+        st.reserves -= shutreserves;
+        st.reservesbooked -= shutreserves;
+        cmines copy = mine;
+        copy.urr = shutreserves;
+        copy.remaining = shutreserves;
+        copies.push_back(copy);
+    }
+    st.waiting.insert(st.waiting.end(), copies.begin(), copies.end());
+    st.shuttotal += static_cast<double>(chosen.shut.size());
+    for (const cmines& mine : chosen.shut) {
+        forwhole(std::trunc(w.yearindex() - mine.startindex + 1), std::trunc(mine.endindex - mine.startindex + 1),
+                 [&](double k) {
+                     double* entry = entryat(st.profile, mine.startindex + k - 2);
+                     if (entry != nullptr) {
+                         *entry -= w.production(mine, mine.startindex + k - 1);
+                     }
+                 });
+    }
+}
+
+// ---- phase D ------------------------------------------------------------------------------
+
+// The disruption in force (by its 1-based position), or nullptr.
+const disr* disruptioninforce(const depositstep& w)
+{
+    std::size_t index = 0;
+    if (!wholeindex(w.st.disruptionindex - 1, w.set.disruptions.size(), index)) {
+        return nullptr;
+    }
+    return &w.set.disruptions[index];
+}
+
+void phasebookkeeping(depositstep& w)
+{
+    painful& st = w.st;
+    const double deposityear = w.deposityear();
+    st.minesprev = st.minestarget;
+    st.indisruptionprev = st.indisruption;
+    if (st.indisruption) {
+        const disr* d = disruptioninforce(w);
+        if (d != nullptr && d->endyear == deposityear - 1) {
+            st.indisruption = false;
+        }
+    }
+    for (std::size_t j = 0; j < w.set.disruptions.size(); ++j) {
+        if (w.set.disruptions[j].startyear == deposityear) {
+            st.indisruption = true;
+            st.disruptionflag = false;
+            st.reservesatdisruption = st.reserves;
+            st.targetatdisruption = st.minestarget;
+            st.disruptionindex = static_cast<double>(j + 1);
+            st.onlineatdisruption = static_cast<double>(st.online.size());
+        }
+    }
+    const double previousyear = w.yearindex() == 1 ? 0.0 : entryor0(st.profile, w.yearindex() - 2);
+    if (w.yearindex() == 1) {
+        st.cumprod = 0;
+    } else {
+        st.cumprod += previousyear;
+    }
+    if (w.rejected > 0) {
+        st.minestarget -= w.rejected;
+        st.minesprev -= w.rejected;
+        st.reserves -= w.rejectedurr;
+        st.reservesbooked = st.reserves;
+        st.developed -= w.rejectedurr;
+    }
+    if (w.pass.rescale) {
+        st.cumprod = w.set.growthcoefold * st.cumprod / w.set.growthcoef;
+        st.cumprodprev = st.cumprod - previousyear;
+    }
+}
+
+// ---- phase R ------------------------------------------------------------------------------
+
+void sizenewmine(depositstep& w)
+{
+    const depositsettings& s = w.set;
+    w.st.newminepeak = newminepeak(s.peakearly, s.peaklate, s.peakmidyear, s.peaksteep, w.deposityear());
+    const double life = newminelife(w.st.newminepeak, s.peakearly, s.peaklate, s.lifeearly, s.lifelate);
+    w.st.newmineurr = newmineurr(life, w.st.newminepeak, s.rampyears);
+}
+
+// Lowers the mine target by the mines whose URR covers the booked reserves above the target.
+void removesurplus(depositstep& w, double reservetarget)
+{
+    painful& st = w.st;
+    const double nextyear = w.yearindex() + 1;
+    std::vector<cmines> alive;
+    for (const cmines& mine : st.online) {
+        if (mine.endindex + 1 > nextyear && mine.remaining > 0) {
+            cmines next = mine;
+            next.remaining = mine.remaining - w.production(mine, mine.upgraded == -1 ? std::trunc(nextyear) : nextyear);
+            alive.push_back(next);
+        }
+    }
+    if (!alive.empty()) {
+        st.minestarget -= howmanyminestoremove(alive, w.set.rampyears, nextyear, st.reservesbooked - reservetarget,
+                                               w.set.minplateau);
+    }
+}
+
+// Counts back waiting mines and adds new standard mines until the target is developed.
+void fill(depositstep& w, double reservetarget, double& takenback)
+{
+    painful& st = w.st;
+    const double totalurr = w.set.totalurr;
+    if (!(reservetarget > st.developed && st.developed != totalurr)) {
+        return;
+    }
+    if (reservetarget > totalurr) {
+        reservetarget = totalurr;
+    }
+    if (!st.waiting.empty()) {
+        for (std::size_t k = st.waiting.size(); k-- > 0;) {
+            st.developed += st.waiting[k].urr;
+            st.minestarget += 1;
+            takenback += 1;
+            if (st.developed >= reservetarget) {
+                break;
+            }
+        }
+        if (st.developed >= reservetarget) {
+            st.reserves = reservetarget;
+            st.reservesbooked = reservetarget;
+        }
+    }
+    if (!(reservetarget > st.developed && st.developed != totalurr)) {
+        return;
+    }
+    sizenewmine(w);
+    if (st.newmineurr > totalurr - st.developed) {
+        st.newmineurr = totalurr - st.developed;
+    }
+    const double newtarget = st.minestarget + std::ceil((reservetarget - st.developed) / st.newmineurr);
+    if ((newtarget - st.minestarget) * st.newmineurr + st.developed > totalurr) {
+        double newcount = 0;
+        bool passed = false;
+        forwhole(std::trunc(st.minestarget) + 1, newtarget, [&](double) {
+            newcount += 1;
+            if (!passed && newcount * st.newmineurr + st.developed > totalurr) {
+                passed = true;
+                st.minestarget += newcount;
+                st.newmineurr = (totalurr - st.developed) / newcount;
+            }
+        });
+    } else {
+        st.minestarget = newtarget;
+    }
+    st.reserves = reservetarget;
+    st.reservesbooked = reservetarget;
+    st.developed += (st.minestarget - st.minesprev - takenback) * st.newmineurr;
+}
+
+// Applies a target when the booked reserves and the developed URR do not ask for more mines or
+// fewer; false when they do.
+bool settledtarget(painful& st, double reservetarget)
+{
+    if (st.reservesbooked > reservetarget || reservetarget > st.developed) {
+        return false;
+    }
+    st.reserves = reservetarget;
+    st.reservesbooked = reservetarget;
+    return true;
+}
+
+void phasetargets(depositstep& w, double& takenback)
+{
+    painful& st = w.st;
+    const double cumprodchange = st.cumprod - st.cumprodprev;
+    st.cumprodprev = st.cumprod;
+    if (!st.finalpush && !st.indisruption) {
+        const double growthlevel = w.set.growthlevel;
+        const double reserveweight = std::exp(-w.set.growthcoef * cumprodchange / w.set.totalurr);
+        // Booked reserves of 0 take the limit of the law as reserves go to 0.
+        const double reservetarget =
+            st.reserves == 0 ? growthlevel - growthlevel * reserveweight
+                             : st.reserves * ((growthlevel - growthlevel * reserveweight) / st.reserves +
+                                              reserveweight + w.pass.reservegrowth);
+        if (!settledtarget(st, reservetarget)) {
+            if (st.reservesbooked > reservetarget) {
+                removesurplus(w, reservetarget);
+            }
+            fill(w, reservetarget, takenback);
+            if (st.developed == w.set.totalurr) {
+                st.reservesbooked = st.reserves;
+            }
+        }
+    }
+    if (!st.indisruption) {
+        return;
+    }
+    const disr* d = disruptioninforce(w);
+    if (d == nullptr) {
+        return;
+    }
+    const double disruptionfactor =
+        (w.deposityear() - d->startyear) * (d->endfactor - d->startfactor) / (d->endyear - d->startyear) +
+        d->startfactor;
+    const double reservetarget = disruptionfactor * st.reservesatdisruption;
+    if (settledtarget(st, reservetarget)) {
+        return;
+    }
+    if (st.reservesbooked > reservetarget) {
+        // Reserves above the target only ever take mines away: a target above the mines the
+        // deposit has would open mines whose URR was never developed.
+        const double disruptedtarget = std::ceil(disruptionfactor * st.onlineatdisruption) +
+                                       (st.targetatdisruption - st.onlineatdisruption);
+        if (disruptedtarget < st.minestarget) {
+            st.minestarget = disruptedtarget;
+        }
+    }
+    fill(w, reservetarget, takenback);
+    if (st.developed == w.set.totalurr) {
+        st.reservesbooked = st.reserves;
+    }
+}
+
+// ---- phase F ------------------------------------------------------------------------------
+
+void phaseend(depositstep& w, double& takenback)
+{
+    painful& st = w.st;
+    const double threshold = std::pow(10.0, -7.0);
+    const double totalurr = w.set.totalurr;
+    if (!(threshold > entryor0(st.profile, std::trunc(w.yearindex())) && st.minesprev >= st.minestarget)) {
+        return;
+    }
+    if (threshold > totalurr - st.developed) {
+        st.active = false;
+        return;
+    }
+    st.reserves = totalurr;
+    st.reservesbooked = totalurr;
+    st.finalpush = true;
+    st.minestarget = st.minesprev;
+    for (auto it = st.waiting.rbegin(); it != st.waiting.rend(); ++it) {
+        st.developed += it->urr;
+        st.minestarget += 1;
+        takenback += 1;
+    }
+    sizenewmine(w);
+    if (!(st.newmineurr > 0) || !(totalurr - st.developed < st.newmineurr * 9007199254740992.0)) {
+        return;  // no positive size fills the rest in a count a double can hold
+    }
+    double newcount = 1;
+    while (!(newcount * st.newmineurr + st.developed > totalurr)) {
+        newcount += 1;
+    }
+    st.minestarget += newcount;
+    st.newmineurr = (totalurr - st.developed) / newcount;
+    st.developed = totalurr;
+}
+
+}  // namespace
+
+painful painfulmodelproc(painful state, const depositsettings& settings, const depositpass& pass, std::ostream& out)
+{
+    depositstep w(std::move(state), settings, pass, out);
+    setup(w);
+    phaseupgrades(w);
+    phasedepletion(w);
+    phaseopening(w);
+    phaseshutting(w);
+    phasebookkeeping(w);
+    double takenback = 0;
+    phasetargets(w, takenback);
+    phaseend(w, takenback);
+    w.st.lastyear = static_cast<double>(w.lastyear);
+    w.st.thisyear = entryor0(w.st.profile, std::trunc(w.yearindex()) - 1);
+    return std::move(w.st);
+}
+
+}  // namespace supplysim

@@ -1,0 +1,68 @@
+// Conversions of doubles that may be out of range (or not numbers) to integers and indices,
+// and loops over whole values held in doubles.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace supplysim {
+
+// Truncation toward zero as a 32-bit integer; NaN gives 0 and values beyond the range are held
+// at its limits.
+inline std::int32_t truncatedint(double v)
+{
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v <= -2147483648.0) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    if (v >= 2147483647.0) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(v);
+}
+
+// The index trunc(v) when it lies within a list of `size` entries.
+inline bool wholeindex(double v, std::size_t size, std::size_t& index)
+{
+    const double t = std::trunc(v);
+    if (!(t >= 0) || !(t < static_cast<double>(size))) {
+        return false;
+    }
+    index = static_cast<std::size_t>(t);
+    return true;
+}
+
+// The entry at index trunc(v); an index outside the list reads as 0.
+inline double entryor0(const std::vector<double>& list, double v)
+{
+    std::size_t i = 0;
+    return wholeindex(v, list.size(), i) ? list[i] : 0.0;
+}
+
+// The entry at index trunc(v), or nullptr outside the list.
+inline double* entryat(std::vector<double>& list, double v)
+{
+    std::size_t i = 0;
+    return wholeindex(v, list.size(), i) ? &list[i] : nullptr;
+}
+
+// Calls f(k) for k = from, from + 1, ... while k <= to; nothing unless both bounds are finite
+// and small enough for k + 1 to be exact.
+template <typename F>
+void forwhole(double from, double to, F f)
+{
+    constexpr double exactlimit = 9007199254740992.0;  // 2^53
+    if (!(std::fabs(from) < exactlimit) || !(std::fabs(to) < exactlimit)) {
+        return;
+    }
+    for (double k = from; k <= to; k += 1) {
+        f(k);
+    }
+}
+
+}  // namespace supplysim
