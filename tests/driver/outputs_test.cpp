@@ -235,6 +235,24 @@ TEST(Writeoutputs, CountryInTwoContinents)
     EXPECT_EQ(base.read("Continents.csv"), h + cells("Asia", 6) + "8,2000,8,8,\n" + cells("Europe", 6) + "0,2000,0,0,\n" + production);
 }
 
+// The continent check keeps its state apart from the names: continents called "minusone" or
+// "ISSUES" are continents like any other.
+TEST(Writeoutputs, ContinentCheckTakesEveryName)
+{
+    tempbase base;
+    const written w = write(base, {record("minusone+Land+R+Coal+Hard+1", 2000, {1}), record("Asia+Land+R+Coal+Hard+2", 2000, {2}),
+                                   record("ISSUES+Isle+R+Coal+Hard+3", 2000, {4}), record("ISSUES+Isle+R+Coal+Hard+4", 2000, {8})});
+    EXPECT_TRUE(w.ok);
+    const std::string h = header + ",2000\n";
+    EXPECT_EQ(base.read("Countries/Land.csv"), h + "minusone,Land,R,Coal,Hard,1,1,2000,1,1,\n" +
+                                                   "ISSUES EXISTS THIS IS THE WRONG CONTINENT: Asia,Land,R,Coal,Hard,2,2,2000,2,2,\n" +
+                                                   cells("Land", 6) + "3,2000,3,3,\n");
+    EXPECT_EQ(base.read("Countries/Isle.csv"), h + "ISSUES,Isle,R,Coal,Hard,3,4,2000,4,4,\nISSUES,Isle,R,Coal,Hard,4,8,2000,8,8,\n" +
+                                                   cells("Isle", 6) + "12,2000,12,12,\n");
+    EXPECT_EQ(base.read("Continents/ISSUES.csv"), h + "ISSUES," + cells("Isle", 5) + "12,2000,12,12,\n" + cells("ISSUES", 6) + "12,2000,12,12,\n");
+    EXPECT_EQ(base.read("Continents/minusone.csv"), h + cells("minusone", 6) + "0,2000,0,0,\n");
+}
+
 TEST(Writeoutputs, SpecialNamesAndWorldRows)
 {
     const std::string demand = "demandall+demandall+demandall+demandall+demandall+demandall";
@@ -354,8 +372,12 @@ TEST(Writeoutputs, MissingFoldersAreReportedAndTheRunGoesOn)
         err += "supplysim: error: could not write " + path + "\n";
     }
     EXPECT_EQ(w.err, err);
-    // A country whose file fails adds to nothing; a mineral whose file fails still counts.
+    // Records without a raw file keep their statistics and their rows.
     const std::string h = header + ",2000,2001,2002\n";
+    EXPECT_EQ(base.read("Raw_Summary.csv"), h +
+                                                "Europe,Poland,Silesia,Coal,Hard,1,1,2000,1,1,\n"
+                                                "Asia,China,North,Coal,Hard,7,11,2002,6,,5,6,\n");
+    // A country whose file fails adds to nothing; a mineral whose file fails still counts.
     EXPECT_EQ(base.read("Countries.csv"), h + cells("Production", 6) + "0,2000,0,0,0,0,\n");
     EXPECT_EQ(base.read("Continents/Asia.csv"), h + cells("Asia", 6) + "0,2000,0,0,0,0,\n");
     EXPECT_EQ(base.read("Minerals.csv"), h + cells("Coal", 6) + "12,2002,6,1,5,6,\n" + cells("Production", 6) + "12,2002,6,1,5,6,\n");
