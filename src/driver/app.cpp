@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "driver/inputs.h"
+#include "driver/outputs.h"
 #include "driver/validation.h"
 #include "runs/completemodel.h"
 #include "runs/recordsteps.h"
@@ -32,13 +33,15 @@ int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     std::vector<std::string> idlestopped;
     const std::vector<returningdata> results = completemodel(buildrunarguments(tables), out, idlestopped);
-    (void)results;
+    const bool written = writeoutputs(basedir, results, out, err);
     if (!idlestopped.empty()) {
         out.flush();
         for (const std::string& title : idlestopped) {
             err << "supplysim: " << title << ": stopped after " << idlelimit
                 << " running years without production: no unit passes its cap\n";
         }
+    }
+    if (!written || !idlestopped.empty()) {
         return 1;
     }
     return 0;

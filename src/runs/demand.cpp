@@ -90,6 +90,31 @@ double grownunitdemand(double unitdemand, double shortage, double growthrate, co
     return candidate > 0.0 ? candidate : 0.0;
 }
 
+double bandedof(double shortage, double deadbandwidth)
+{
+    if (shortage > 0.0) {
+        const double lowered = shortage - deadbandwidth;
+        return lowered > 0.0 ? lowered : 0.0;
+    }
+    const double raised = shortage + deadbandwidth;
+    return raised < 0.0 ? raised : 0.0;
+}
+
+double excessof(double shortage, double excessthreshold)
+{
+    const double over = shortage - excessthreshold;
+    return over > 0.0 ? over : 0.0;
+}
+
+double updatedshortage(double shortage, double demand, double supply, int passindex, double spinupyears)
+{
+    if (!(supply > 0.0)) {
+        return shortage;
+    }
+    const double updated = (demand - supply) / supply;
+    return static_cast<double>(passindex) <= spinupyears ? 0.0 : updated;
+}
+
 demandstate startdemand(const modelparams& p)
 {
     demandstate d;
@@ -147,27 +172,13 @@ void appendpoints(demandstate& d, const modelparams& p, const std::string& deman
 
 void bandandexcess(kinddemand& k, const modelparams& p)
 {
-    const double s = k.shortage;
-    if (s > 0.0) {
-        const double lowered = s - p.deadbandwidth;
-        k.bandedshortage = lowered > 0.0 ? lowered : 0.0;
-    } else {
-        const double raised = s + p.deadbandwidth;
-        k.bandedshortage = raised < 0.0 ? raised : 0.0;
-    }
-    const double over = s - p.excessthreshold;
-    k.excessshortage = over > 0.0 ? over : 0.0;
+    k.bandedshortage = bandedof(k.shortage, p.deadbandwidth);
+    k.excessshortage = excessof(k.shortage, p.excessthreshold);
 }
 
 void updateshortage(kinddemand& k, double demand, const modelparams& p, int passindex)
 {
-    if (!(k.supply > 0.0)) {
-        return;
-    }
-    k.shortage = (demand - k.supply) / k.supply;
-    if (static_cast<double>(passindex) <= p.spinupyears) {
-        k.shortage = 0.0;
-    }
+    k.shortage = updatedshortage(k.shortage, demand, k.supply, passindex, p.spinupyears);
 }
 
 }  // namespace

@@ -67,6 +67,14 @@ double clampshare(double share, const char* name, std::ostream& out);
 // One growth step of a unit demand with shortage s and growth rate g; never below 0.
 double grownunitdemand(double unitdemand, double shortage, double growthrate, const modelparams& p);
 
+// The dead-banded shortage: moved toward 0 by the half-width, 0 inside the band (and for NaN).
+double bandedof(double shortage, double deadbandwidth);
+// The part of the shortage above the threshold, else 0.
+double excessof(double shortage, double excessthreshold);
+// The shortage after a pass: (demand - supply) / supply when the supply is above 0, held at 0
+// in the passes up to spinupyears; a supply not above 0 keeps the old value.
+double updatedshortage(double shortage, double demand, double supply, int passindex, double spinupyears);
+
 // Every unitdemand at initialunitdemand, every shortage 0, the running growth rate at its
 // parameter, the series empty.
 demandstate startdemand(const modelparams& p);

@@ -1,0 +1,47 @@
+// The reports by country and continent, and the reports by mineral, with their summary tables
+// Countries.csv, Continents.csv and Minerals.csv.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <vector>
+
+#include "driver/outputs.h"
+
+namespace supplysim {
+
+// Peak of an aggregate: the first grid column is always taken, a later one only when its sum is
+// strictly greater; the year is minyear + column. T is the width the aggregate keeps it in.
+template <typename T>
+struct aggregatepeak {
+    T year = -1;
+    T rate = -1;
+};
+
+template <typename T>
+aggregatepeak<T> peakofaggregate(const std::vector<float>& yearsums, float minyear)
+{
+    aggregatepeak<T> peak;
+    bool taken = false;
+    for (std::size_t k = 0; k < yearsums.size(); ++k) {
+        if (!taken || yearsums[k] > peak.rate) {
+            peak.rate = yearsums[k];
+            peak.year = static_cast<T>(static_cast<double>(minyear) + static_cast<double>(k));
+            taken = true;
+        }
+    }
+    return peak;
+}
+
+// Adds the values of a series into yearsums from column `offset` on, each rounded to float. A
+// value whose column lies past the last column is added into the last column, so that every
+// value reaches the sums; returns how many values were moved so.
+std::size_t addseries(std::vector<float>& yearsums, std::size_t offset, const std::vector<mypair>& series);
+
+// Countries/<country>.csv, Continents/<continent>.csv, Countries.csv and Continents.csv.
+void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err);
+
+// Minerals/<mineral>.csv and Minerals.csv.
+void writemineralreports(outputstate& state, std::ostream& err);
+
+}  // namespace supplysim

@@ -1,0 +1,444 @@
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "driver/outputs.h"
+#include "driver/reports.h"
+#include "tempbase.h"
+
+namespace supplysim {
+namespace {
+
+using testsupport::tempbase;
+
+returningdata record(std::string title, float firstyear, std::vector<float> values)
+{
+    returningdata r;
+    r.title = std::move(title);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        r.series.push_back({firstyear + static_cast<float>(k), values[k]});
+    }
+    return r;
+}
+
+// `label,` n times.
+std::string cells(const std::string& label, int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        text += label + ",";
+    }
+    return text;
+}
+
+const std::string header = "Continent,Country,Region,Mineral,Type,Number,URR,Peak Year,Peak Rate";
+
+struct written {
+    bool ok = false;
+    std::string out;
+    std::string err;
+};
+
+written write(const tempbase& base, const std::vector<returningdata>& results)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    written w;
+    w.ok = writeoutputs(base.str(), results, out, err);
+    w.out = out.str();
+    w.err = err.str();
+    return w;
+}
+
+TEST(Outputnumbers, DefaultGeneralFormatOfSixDigits)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {2010, "2010"},          {0.25, "0.25"},         {static_cast<double>(0.1f), "0.1"},
+        {1.5e6, "1.5e+06"},      {123456, "123456"},     {1234567, "1.23457e+06"},
+        {0.0001, "0.0001"},      {0.00001, "1e-05"},     {-0.0, "-0"},
+        {-3.5, "-3.5"},          {999999.5, "1e+06"},    {static_cast<double>(16777216.0f), "1.67772e+07"},
+        {1e100, "1e+100"},       {0, "0"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        appendnumber(text, c.value);
+        EXPECT_EQ(text, c.text);
+    }
+    // The same digits as "%g" of the float widened to double, over a sweep of magnitudes.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> mantissa(-10.0f, 10.0f);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    for (int i = 0; i < 20000; ++i) {
+        const float v = mantissa(random) * static_cast<float>(std::pow(10.0, exponent(random)));
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", static_cast<double>(v));
+        std::string text;
+        appendnumber(text, v);
+        ASSERT_EQ(text, expected) << v;
+    }
+}
+
+TEST(Recordstatistics, FloatTotalAndFirstPeakAboveZero)
+{
+    // Equal highest values keep the earlier year.
+    seriesstatistics s = computestatistics(record("t", 2000, {1, 3, 3, 2}).series);
+    EXPECT_EQ(s.urr, 9.0f);
+    EXPECT_EQ(s.peakyear, 2001.0f);
+    EXPECT_EQ(s.peakrate, 3.0f);
+    // No value above 0: peak year and rate stay 0, the total is the plain sum.
+    s = computestatistics(record("t", 2000, {-1, -3, 0}).series);
+    EXPECT_EQ(s.urr, -4.0f);
+    EXPECT_EQ(s.peakyear, 0.0f);
+    EXPECT_EQ(s.peakrate, 0.0f);
+    // The total is rounded to float after every addition: 2^24 + 1 + 1 stays 2^24.
+    s = computestatistics(record("t", 2000, {16777216.0f, 1.0f, 1.0f}).series);
+    EXPECT_EQ(s.urr, 16777216.0f);
+}
+
+TEST(Aggregatepeak, FirstColumnAlwaysTakenThenStrictlyGreater)
+{
+    const aggregatepeak<double> zeros = peakofaggregate<double>({0, 0, 0}, 2000.0f);
+    EXPECT_EQ(zeros.year, 2000.0);
+    EXPECT_EQ(zeros.rate, 0.0);
+    const aggregatepeak<double> equal = peakofaggregate<double>({1, 3, 3}, 2000.0f);
+    EXPECT_EQ(equal.year, 2001.0);
+    EXPECT_EQ(equal.rate, 3.0);
+    // A real sum of -1 in the first column is a taken peak, not the "not set" mark.
+    const aggregatepeak<float> minusone = peakofaggregate<float>({-1, -3, -4}, 2000.0f);
+    EXPECT_EQ(minusone.year, 2000.0f);
+    EXPECT_EQ(minusone.rate, -1.0f);
+    // The year is minyear + column, minyear not truncated.
+    EXPECT_EQ(peakofaggregate<double>({0, 5}, 1949.5f).year, 1950.5);
+}
+
+// The summary example: minyear 2000, maxyear 2002; every file of the run.
+TEST(Writeoutputs, SmallRunWritesEveryFile)
+{
+    tempbase base;
+    const written w = write(base, {record("Europe+Poland+Silesia+Coal+Hard+1", 2000, {1}),
+                                   record("Asia+China+North+Coal+Hard+7", 2001, {5, 6})});
+    EXPECT_TRUE(w.ok);
+    EXPECT_EQ(w.out, "");
+    EXPECT_EQ(w.err, "");
+    const std::string h = header + ",2000,2001,2002\n";
+    EXPECT_EQ(base.read("Raw_Outputs/Asia+China+North+Coal+Hard+7.csv"), "2001,5\n2002,6\n");
+    EXPECT_EQ(base.read("Raw_Outputs/Europe+Poland+Silesia+Coal+Hard+1.csv"), "2000,1\n");
+    EXPECT_EQ(base.read("Raw_Summary.csv"), h +
+                                                "Europe,Poland,Silesia,Coal,Hard,1,1,2000,1,1,\n"
+                                                "Asia,China,North,Coal,Hard,7,11,2002,6,,5,6,\n");
+    const std::string china = cells("China", 6) + "11,2002,6,0,5,6,\n";
+    const std::string poland = cells("Poland", 6) + "1,2000,1,1,0,0,\n";
+    const std::string production = cells("Production", 6) + "12,2002,6,1,5,6,\n";
+    EXPECT_EQ(base.read("Countries/China.csv"), h + "Asia,China,North,Coal,Hard,7,11,2002,6,,5,6,\n" + china);
+    EXPECT_EQ(base.read("Countries/Poland.csv"), h + "Europe,Poland,Silesia,Coal,Hard,1,1,2000,1,1,\n" + poland);
+    EXPECT_EQ(base.read("Continents/Asia.csv"),
+              h + "Asia," + cells("China", 5) + "11,2002,6,0,5,6,\n" + cells("Asia", 6) + "11,2002,6,0,5,6,\n");
+    EXPECT_EQ(base.read("Continents/Europe.csv"),
+              h + "Europe," + cells("Poland", 5) + "1,2000,1,1,0,0,\n" + cells("Europe", 6) + "1,2000,1,1,0,0,\n");
+    EXPECT_EQ(base.read("Countries.csv"), h + china + poland + production);
+    EXPECT_EQ(base.read("Continents.csv"),
+              h + cells("Asia", 6) + "11,2002,6,0,5,6,\n" + cells("Europe", 6) + "1,2000,1,1,0,0,\n" + production);
+    EXPECT_EQ(base.read("Minerals/Coal.csv"),
+              h + cells("Hard", 6) + "12,2002,6,1,5,6,\n" + cells("Coal", 6) + "12,2002,6,1,5,6,\n");
+    EXPECT_EQ(base.read("Minerals.csv"), h + cells("Coal", 6) + "12,2002,6,1,5,6,\n" + production);
+}
+
+TEST(Writeoutputs, EmptyListAndRecordWithoutPoints)
+{
+    {
+        tempbase base;
+        const written w = write(base, {});
+        EXPECT_TRUE(w.ok);
+        const std::string production = header + ",-1\n" + cells("Production", 6) + "0,-1,0,0,\n";
+        EXPECT_EQ(base.read("Raw_Summary.csv"), header + ",-1\n");
+        EXPECT_EQ(base.read("Countries.csv"), production);
+        EXPECT_EQ(base.read("Continents.csv"), production);
+        EXPECT_EQ(base.read("Minerals.csv"), production);
+    }
+    {
+        // A series without points has statistics 0 and adds nothing; the grid stays at -1.
+        tempbase base;
+        const written w = write(base, {record("A+B+C+D+E+F", 2000, {})});
+        EXPECT_TRUE(w.ok);
+        EXPECT_EQ(base.read("Raw_Outputs/A+B+C+D+E+F.csv"), "");
+        EXPECT_EQ(base.read("Raw_Summary.csv"), header + ",-1\nA,B,C,D,E,F,0,0,0,\n");
+        EXPECT_EQ(base.read("Countries/B.csv"), header + ",-1\nA,B,C,D,E,F,0,0,0,\n" + cells("B", 6) + "0,-1,0,0,\n");
+    }
+}
+
+TEST(Writeoutputs, YearMinusOneIsARealBound)
+{
+    tempbase base;
+    const written w = write(base, {record("A+B+C+D+E+1", -1, {1, 1}), record("A+B+C+D+E+2", 5, {2})});
+    EXPECT_TRUE(w.ok);
+    EXPECT_EQ(base.read("Raw_Summary.csv"), header + ",-1,0,1,2,3,4,5\n"
+                                                     "A,B,C,D,E,1,2,-1,1,1,1,\n"
+                                                     "A,B,C,D,E,2,2,5,2,,,,,,,2,\n");
+}
+
+TEST(Writeoutputs, SameTitleAndSeventhTitlePart)
+{
+    tempbase base;
+    const std::string odd = "Asia+Chi+na+North+Coal+Hard+8";
+    const written w = write(base, {record("Asia+China+North+Coal+Hard+7", 2000, {1}),
+                                   record("Asia+China+North+Coal+Hard+7", 2000, {3}), record(odd, 2000, {5})});
+    EXPECT_TRUE(w.ok);
+    // The later series replaces the earlier raw file; one warning names the title.
+    EXPECT_EQ(base.read("Raw_Outputs/Asia+China+North+Coal+Hard+7.csv"), "2000,3\n");
+    EXPECT_EQ(w.err, "supplysim: warning: more than one result series has the title "
+                     "'Asia+China+North+Coal+Hard+7'; its raw file holds the last of them\n");
+    EXPECT_EQ(base.read("Raw_Outputs/" + odd + ".csv"), "2000,5\n");
+    const std::string h = header + ",2000\n";
+    EXPECT_EQ(base.read("Raw_Summary.csv"), h +
+                                                "Asia,China,North,Coal,Hard,7,1,2000,1,1,\n"
+                                                "Asia,China,North,Coal,Hard,7,3,2000,3,3,\n"
+                                                "odd,the,title,is,wrong," + odd + ",5,2000,5,5,\n");
+    // Reported by the summary and once in the one country file.
+    const std::string message = "odd the title is wrong: " + odd + "\n";
+    EXPECT_EQ(w.out, message + message);
+    EXPECT_EQ(base.read("Countries/China.csv"), h +
+                                                    "Asia,China,North,Coal,Hard,7,1,2000,1,1,\n"
+                                                    "Asia,China,North,Coal,Hard,7,3,2000,3,3,\n"
+                                                    "odd,the,title,is,wrong," + odd + ",\n" +
+                                                    cells("China", 6) + "4,2000,4,4,\n");
+    // None of the seventh-part title's names reach a report.
+    EXPECT_FALSE(base.exists("Countries/Chi.csv"));
+    EXPECT_FALSE(base.exists("Continents/na.csv"));
+    EXPECT_EQ(base.read("Minerals.csv"), h + cells("Coal", 6) + "4,2000,4,4,\n" + cells("Production", 6) + "4,2000,4,4,\n");
+}
+
+TEST(Writeoutputs, CountryInTwoContinents)
+{
+    tempbase base;
+    const written w = write(base, {record("Asia+Land+R+Coal+Hard+1", 2000, {1}), record("Europe+Land+R+Coal+Hard+2", 2000, {2}),
+                                   record("Asia+Land+R+Coal+Hard+3", 2000, {4}), record("Asia+Other+R+Coal+Hard+4", 2000, {8})});
+    EXPECT_TRUE(w.ok);
+    const std::string h = header + ",2000\n";
+    const std::string issues = "ISSUES EXISTS THIS IS THE WRONG CONTINENT: ";
+    EXPECT_EQ(base.read("Countries/Land.csv"), h +
+                                                   "Asia,Land,R,Coal,Hard,1,1,2000,1,1,\n" + issues +
+                                                   "Europe,Land,R,Coal,Hard,2,2,2000,2,2,\n" + issues +
+                                                   "Asia,Land,R,Coal,Hard,3,4,2000,4,4,\n" + cells("Land", 6) + "7,2000,7,7,\n");
+    // Land goes to no continent; Europe is left all zeros, its peak the first grid year.
+    EXPECT_EQ(base.read("Continents/Asia.csv"), h + "Asia," + cells("Other", 5) + "8,2000,8,8,\n" + cells("Asia", 6) + "8,2000,8,8,\n");
+    EXPECT_EQ(base.read("Continents/Europe.csv"), h + cells("Europe", 6) + "0,2000,0,0,\n");
+    const std::string production = cells("Production", 6) + "15,2000,15,15,\n";
+    EXPECT_EQ(base.read("Countries.csv"), h + cells("Land", 6) + "7,2000,7,7,\n" + cells("Other", 6) + "8,2000,8,8,\n" + production);
+    EXPECT_EQ(base.read("Continents.csv"), h + cells("Asia", 6) + "8,2000,8,8,\n" + cells("Europe", 6) + "0,2000,0,0,\n" + production);
+}
+
+// The continent check keeps its state apart from the names: continents called "minusone" or
+// "ISSUES" are continents like any other.
+TEST(Writeoutputs, ContinentCheckTakesEveryName)
+{
+    tempbase base;
+    const written w = write(base, {record("minusone+Land+R+Coal+Hard+1", 2000, {1}), record("Asia+Land+R+Coal+Hard+2", 2000, {2}),
+                                   record("ISSUES+Isle+R+Coal+Hard+3", 2000, {4}), record("ISSUES+Isle+R+Coal+Hard+4", 2000, {8})});
+    EXPECT_TRUE(w.ok);
+    const std::string h = header + ",2000\n";
+    EXPECT_EQ(base.read("Countries/Land.csv"), h + "minusone,Land,R,Coal,Hard,1,1,2000,1,1,\n" +
+                                                   "ISSUES EXISTS THIS IS THE WRONG CONTINENT: Asia,Land,R,Coal,Hard,2,2,2000,2,2,\n" +
+                                                   cells("Land", 6) + "3,2000,3,3,\n");
+    EXPECT_EQ(base.read("Countries/Isle.csv"), h + "ISSUES,Isle,R,Coal,Hard,3,4,2000,4,4,\nISSUES,Isle,R,Coal,Hard,4,8,2000,8,8,\n" +
+                                                   cells("Isle", 6) + "12,2000,12,12,\n");
+    EXPECT_EQ(base.read("Continents/ISSUES.csv"), h + "ISSUES," + cells("Isle", 5) + "12,2000,12,12,\n" + cells("ISSUES", 6) + "12,2000,12,12,\n");
+    EXPECT_EQ(base.read("Continents/minusone.csv"), h + cells("minusone", 6) + "0,2000,0,0,\n");
+}
+
+TEST(Writeoutputs, SpecialNamesAndWorldRows)
+{
+    const std::string demand = "demandall+demandall+demandall+demandall+demandall+demandall";
+    const std::string recycle = "recycle+recycle+recycle+recycle+recycle+recycle";
+    const std::string h = header + ",2000,2001\n";
+    const std::string zambia = cells("Zambia", 6) + "6,2001,4,2,4,\n";
+    const std::string production = cells("Production", 6) + "6,2001,4,2,4,\n";
+    const std::string demandrow = cells("Demand", 7) + "2001,20,10,20,\n";
+    {
+        tempbase base;
+        const written w = write(base, {record(demand, 2000, {10, 20}), record("Africa+Zambia+R+Copper+Ore+1", 2000, {2, 4}),
+                                       record(recycle, 2000, {-1, -3})});
+        EXPECT_TRUE(w.ok);
+        // The recycling series has no value above 0: its own peak is 0 and 0; as an aggregate
+        // its peak is the first column, -1 included.
+        EXPECT_EQ(base.read("Raw_Summary.csv"), h + cells("demandall", 6) + "30,2001,20,10,20,\n" +
+                                                    "Africa,Zambia,R,Copper,Ore,1,6,2001,4,2,4,\n" + cells("recycle", 6) +
+                                                    "-4,0,0,-1,-3,\n");
+        const std::string recyclerow = cells("Recycle", 7) + "2000,-1,-1,-3,\n";
+        EXPECT_EQ(base.read("Countries.csv"), h + zambia + production + recyclerow + demandrow);
+        EXPECT_EQ(base.read("Continents.csv"), h + cells("Africa", 6) + "6,2001,4,2,4,\n" + production + recyclerow + demandrow);
+        EXPECT_EQ(base.read("Minerals.csv"), h + cells("Copper", 6) + "6,2001,4,2,4,\n" + production + recyclerow + demandrow);
+        // The special names have files of their own.
+        const std::string demandtotal = cells("demandall", 6) + "30,2001,20,10,20,\n";
+        EXPECT_EQ(base.read("Countries/demandall.csv"), h + cells("demandall", 6) + "30,2001,20,10,20,\n" + demandtotal);
+        EXPECT_EQ(base.read("Continents/demandall.csv"), h + "demandall," + cells("demandall", 5) + "30,2001,20,10,20,\n" + demandtotal);
+        EXPECT_EQ(base.read("Minerals/demandall.csv"), h + demandtotal + demandtotal);
+        EXPECT_EQ(base.read("Minerals/recycle.csv"), h + cells("recycle", 6) + "-4,2000,-1,-1,-3,\n" + cells("recycle", 6) + "-4,2000,-1,-1,-3,\n");
+    }
+    {
+        // Without a recycling series the tables end with the production and demand rows.
+        tempbase base;
+        const written w = write(base, {record("Africa+Zambia+R+Copper+Ore+1", 2000, {2, 4}), record(demand, 2000, {10, 20})});
+        EXPECT_TRUE(w.ok);
+        EXPECT_EQ(base.read("Countries.csv"), h + zambia + production + demandrow);
+        EXPECT_EQ(base.read("Minerals.csv"), h + cells("Copper", 6) + "6,2001,4,2,4,\n" + production + demandrow);
+    }
+}
+
+TEST(Writeoutputs, MineralWithTwoTypesInByteOrder)
+{
+    tempbase base;
+    const written w = write(base, {record("Asia+A+R+Coal+hard+1", 2000, {1, 2}), record("Asia+B+R+Coal+Soft+1", 2000, {4, 8}),
+                                   record("Asia+C+R+Coal+hard+2", 2001, {16}), record("Asia+C+R+Iron+hard+3", 2000, {32})});
+    EXPECT_TRUE(w.ok);
+    const std::string h = header + ",2000,2001\n";
+    // "Soft" sorts before "hard"; the total row holds the column sums of the key rows.
+    EXPECT_EQ(base.read("Minerals/Coal.csv"), h + cells("Soft", 6) + "12,2001,8,4,8,\n" + cells("hard", 6) + "19,2001,18,1,18,\n" +
+                                                  cells("Coal", 6) + "31,2001,26,5,26,\n");
+    EXPECT_EQ(base.read("Minerals/Iron.csv"), h + cells("hard", 6) + "32,2000,32,32,0,\n" + cells("Iron", 6) + "32,2000,32,32,0,\n");
+}
+
+// Widths: a continent and a mineral add their URRs in float, the world in double.
+TEST(Writeoutputs, FloatAndDoubleTotals)
+{
+    tempbase base;
+    const written w = write(base, {record("Asia+A+R+Coal+A+1", 2000, {1e8f}), record("Asia+B+R+Coal+B+1", 2000, {3}),
+                                   record("Asia+C+R+Coal+C+1", 2000, {-1e8f})});
+    EXPECT_TRUE(w.ok);
+    const std::string h = header + ",2000\n";
+    // 1e8 + 3 rounds back to 1e8 in float; the column sums are floats throughout.
+    const std::string production = cells("Production", 6) + "3,2000,0,0,\n";
+    EXPECT_EQ(base.read("Continents/Asia.csv"), h + "Asia," + cells("A", 5) + "1e+08,2000,1e+08,1e+08,\n" + "Asia," +
+                                                    cells("B", 5) + "3,2000,3,3,\n" + "Asia," + cells("C", 5) +
+                                                    "-1e+08,2000,-1e+08,-1e+08,\n" + cells("Asia", 6) + "0,2000,0,0,\n");
+    EXPECT_EQ(base.read("Continents.csv"), h + cells("Asia", 6) + "0,2000,0,0,\n" + production);
+    EXPECT_EQ(base.read("Minerals.csv"), h + cells("Coal", 6) + "0,2000,0,0,\n" + production);
+    // A record's URR is a float sum (2^24 + 1 rounds back to 2^24) and so is the country's,
+    // made of it; a mineral key's URR sums the series values in double.
+    tempbase second;
+    std::vector<float> values(1001, 1.0f);
+    values[0] = 16777216.0f;
+    ASSERT_TRUE(write(second, {record("Asia+A+R+Coal+Hard+1", 2000, values)}).ok);
+    const std::string summary = second.read("Raw_Summary.csv");
+    EXPECT_NE(summary.find("\nAsia,A,R,Coal,Hard,1,1.67772e+07,2000,1.67772e+07,"), std::string::npos);
+    const std::string country = second.read("Countries/A.csv");
+    EXPECT_NE(country.find("\n" + cells("A", 6) + "1.67772e+07,"), std::string::npos);
+    const std::string coal = second.read("Minerals/Coal.csv");
+    EXPECT_NE(coal.find("\n" + cells("Hard", 6) + "1.67782e+07,"), std::string::npos);
+    EXPECT_NE(coal.find("\n" + cells("Coal", 6) + "1.67782e+07,"), std::string::npos);
+}
+
+// Fractional series years: the record's values start at the difference rounded up, and a value
+// that falls past the last column goes into the last column with a warning; the reports by
+// mineral place values by truncated years.
+TEST(Writeoutputs, ValuePastTheLastColumnGoesIntoIt)
+{
+    tempbase base;
+    const written w = write(base, {record("Asia+A+R+Coal+Hard+1", 1949, {1, 1, 1, 1}), record("Asia+B+R+Coal+Soft+1", 1950.5f, {10, 20, 40})});
+    EXPECT_TRUE(w.ok);
+    const std::string h = header + ",1949,1950,1951,1952\n";
+    EXPECT_EQ(base.read("Raw_Outputs/Asia+B+R+Coal+Soft+1.csv"), "1950.5,10\n1951.5,20\n1952.5,40\n");
+    const std::string brow = "Asia,B,R,Coal,Soft,1,70,1952.5,40,,,10,20,40,\n";
+    EXPECT_EQ(base.read("Raw_Summary.csv"), h + "Asia,A,R,Coal,Hard,1,4,1949,1,1,1,1,1,\n" + brow);
+    EXPECT_EQ(base.read("Countries/B.csv"), h + brow + cells("B", 6) + "70,1952,60,0,0,10,60,\n");
+    EXPECT_EQ(w.err, "supplysim: warning: 1 value of the series 'Asia+B+R+Coal+Soft+1' fall past the last year column "
+                     "of the reports by country and continent; added into the column of 1952\n");
+    EXPECT_EQ(base.read("Minerals/Coal.csv"), h + cells("Hard", 6) + "4,1949,1,1,1,1,1,\n" + cells("Soft", 6) +
+                                                  "70,1952,40,0,10,20,40,\n" + cells("Coal", 6) + "74,1952,41,1,11,21,41,\n");
+}
+
+TEST(Writeoutputs, MissingFoldersAreReportedAndTheRunGoesOn)
+{
+    tempbase base;
+    std::filesystem::remove(base.path() / "Outputs" / "Raw_Outputs");
+    std::filesystem::remove(base.path() / "Outputs" / "Countries");
+    std::filesystem::remove(base.path() / "Outputs" / "Minerals");
+    const written w = write(base, {record("Europe+Poland+Silesia+Coal+Hard+1", 2000, {1}), record("Asia+China+North+Coal+Hard+7", 2001, {5, 6})});
+    EXPECT_FALSE(w.ok);
+    const std::vector<std::string> failed = {
+        base.output("Raw_Outputs/Europe+Poland+Silesia+Coal+Hard+1.csv"), base.output("Raw_Outputs/Asia+China+North+Coal+Hard+7.csv"),
+        base.output("Countries/China.csv"), base.output("Countries/Poland.csv"), base.output("Minerals/Coal.csv")};
+    // "doh" for every file but the mineral file; every one named on standard error.
+    EXPECT_EQ(w.out, "doh\n" + failed[0] + "\ndoh\n" + failed[1] + "\ndoh\n" + failed[2] + "\ndoh\n" + failed[3] + "\n");
+    std::string err;
+    for (const std::string& path : failed) {
+        err += "supplysim: error: could not write " + path + "\n";
+    }
+    EXPECT_EQ(w.err, err);
+    // Records without a raw file keep their statistics and their rows.
+    const std::string h = header + ",2000,2001,2002\n";
+    EXPECT_EQ(base.read("Raw_Summary.csv"), h +
+                                                "Europe,Poland,Silesia,Coal,Hard,1,1,2000,1,1,\n"
+                                                "Asia,China,North,Coal,Hard,7,11,2002,6,,5,6,\n");
+    // A country whose file fails adds to nothing; a mineral whose file fails still counts.
+    EXPECT_EQ(base.read("Countries.csv"), h + cells("Production", 6) + "0,2000,0,0,0,0,\n");
+    EXPECT_EQ(base.read("Continents/Asia.csv"), h + cells("Asia", 6) + "0,2000,0,0,0,0,\n");
+    EXPECT_EQ(base.read("Minerals.csv"), h + cells("Coal", 6) + "12,2002,6,1,5,6,\n" + cells("Production", 6) + "12,2002,6,1,5,6,\n");
+}
+
+TEST(Writeoutputs, CountriesTableOrSummaryThatCannotBeOpened)
+{
+    const std::vector<returningdata> results = {record("Asia+China+North+Coal+Hard+7", 2000, {5})};
+    const std::string h = header + ",2000\n";
+    {
+        tempbase base;
+        std::filesystem::create_directory(base.path() / "Outputs" / "Countries.csv");
+        const written w = write(base, results);
+        EXPECT_FALSE(w.ok);
+        EXPECT_EQ(w.out, "doh\n" + base.output("Countries.csv") + "\n");
+        EXPECT_EQ(w.err, "supplysim: error: could not write " + base.output("Countries.csv") + "\n");
+        EXPECT_FALSE(base.exists("Countries/China.csv"));
+        EXPECT_EQ(base.read("Continents/Asia.csv"), h);
+        EXPECT_EQ(base.read("Continents.csv"), "");
+        EXPECT_EQ(base.read("Minerals/Coal.csv"), h + cells("Hard", 6) + "5,2000,5,5,\n" + cells("Coal", 6) + "5,2000,5,5,\n");
+    }
+    {
+        tempbase base;
+        std::filesystem::create_directory(base.path() / "Outputs" / "Raw_Summary.csv");
+        const written w = write(base, results);
+        EXPECT_FALSE(w.ok);
+        EXPECT_EQ(w.out, "doh\n" + base.output("Raw_Summary.csv") + "\n");
+        // No name sets: only the header and a production row of zeros.
+        const std::string empty = h + cells("Production", 6) + "0,2000,0,0,\n";
+        EXPECT_EQ(base.read("Countries.csv"), empty);
+        EXPECT_EQ(base.read("Continents.csv"), empty);
+        EXPECT_EQ(base.read("Minerals.csv"), empty);
+        EXPECT_FALSE(base.exists("Countries/China.csv"));
+        EXPECT_EQ(base.read("Raw_Outputs/Asia+China+North+Coal+Hard+7.csv"), "2000,5\n");
+    }
+}
+
+TEST(Writeoutputs, NameWithSlashNeverLeavesItsFolder)
+{
+    tempbase base;
+    // Folders a path through the name would reach.
+    std::filesystem::create_directories(base.path() / "Outputs" / "Raw_Outputs" / "Asia+Ch");
+    std::filesystem::create_directories(base.path() / "Outputs" / "Countries" / "Ch");
+    const std::string title = "Asia+Ch/ina+North+Coal+Hard+7";
+    const written w = write(base, {record(title, 2000, {5})});
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.out, "doh\n" + base.output("Raw_Outputs/" + title + ".csv") + "\ndoh\n" + base.output("Countries/Ch/ina.csv") + "\n");
+    EXPECT_TRUE(std::filesystem::is_empty(base.path() / "Outputs" / "Raw_Outputs" / "Asia+Ch"));
+    EXPECT_TRUE(std::filesystem::is_empty(base.path() / "Outputs" / "Countries" / "Ch"));
+}
+
+TEST(Writeoutputs, YearsWithoutAGrid)
+{
+    tempbase base;
+    const written w = write(base, {record("A+B+C+D+E+F", std::numeric_limits<float>::quiet_NaN(), {1})});
+    EXPECT_FALSE(w.ok);
+    EXPECT_FALSE(base.exists("Raw_Summary.csv"));
+    EXPECT_FALSE(base.exists("Countries.csv"));
+    EXPECT_NE(w.err.find("no year grid"), std::string::npos) << w.err;
+    EXPECT_NE(w.err.find("the raw summary and the reports were not written"), std::string::npos) << w.err;
+}
+
+}  // namespace
+}  // namespace supplysim

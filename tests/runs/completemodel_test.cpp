@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "runs/completemodel.h"
+#include "support/scriptedmodels.h"
+
+namespace supplysim {
+namespace {
+
+using testing::fieldcall;
+using testing::depositcall;
+using testing::fieldset;
+using testing::scriptedmodels;
+
+runarguments baseargs()
+{
+    runarguments a;
+    modelparams& p = a.params;
+    p.initialunitdemand = 10.0;
+    p.growthrate = 0.0;
+    p.maxunitdemand = 1000.0;
+    p.demandresponse = 0.0;
+    p.deadbandwidth = 0.5;
+    p.excessthreshold = 1.0;
+    p.spinupyears = 0.0;
+    p.oilfactor = 1.0;
+    p.coalfactor = 1.0;
+    p.gasfactor = 1.0;
+    p.demandscaleearly = 1.0;
+    p.demandscalelate = 1.0;
+    p.demandscaleq = 1.0;
+    p.demandscalenu = 1.0;
+    a.demandtype = "all";
+    a.recycleparams = {0.0, 0.0, 0.0, 2.0, 0.0, 0.0};  // lag 0; with a lag the share is 1
+    return a;
+}
+
+reservdata deposit(double startyear, double key, const std::string& name)
+{
+    reservdata r;
+    r.startyear = startyear;
+    r.totalurr = key;
+    r.peakearly = 1.0;
+    r.peaklate = 1.0;
+    r.lifeearly = 10.0;
+    r.lifelate = 10.0;
+    r.rampyears = 1.0;
+    r.growthcoef = 5.0;
+    r.caplimit = 1.0;
+    r.title = name + "+b+c+d+e+f";
+    r.type = "unused";
+    return r;
+}
+
+struct outcome {
+    std::vector<returningdata> results;
+    std::string out;
+    std::vector<std::string> idlestopped;
+};
+
+outcome runwith(const runarguments& args, scriptedmodels& scripts)
+{
+    outcome o;
+    std::ostringstream out;
+    o.results = completemodel(args, out, o.idlestopped, scripts.models());
+    o.out = out.str();
+    return o;
+}
+
+std::vector<float> yearsof(const returningdata& r)
+{
+    std::vector<float> years;
+    for (const mypair& p : r.series) {
+        years.push_back(p.year);
+    }
+    return years;
+}
+
+std::vector<float> valuesof(const returningdata& r)
+{
+    std::vector<float> values;
+    for (const mypair& p : r.series) {
+        values.push_back(p.value);
+    }
+    return values;
+}
+
+TEST(Completemodel, TheLoopRunsOneFullPassAfterTheLastRecordStops)
+{
+    runarguments args = baseargs();
+    args.fieldsets = {fieldset(1900, 1.0, "f")};
+    args.recycleparams.at(1) = 2.0;
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {5.0, 6.0, 0.0};  // produces in 1900 and 1901, stops in its 1902 call
+    const outcome o = runwith(args, scripts);
+    EXPECT_EQ(o.out, "1900\n1901\n1902\n1903\n");
+    ASSERT_EQ(o.results.size(), 3u);
+    EXPECT_EQ(yearsof(o.results[0]), (std::vector<float>{1900, 1901, 1902}));
+    EXPECT_EQ(valuesof(o.results[0]), (std::vector<float>{5, 6, 0}));
+    EXPECT_EQ(o.results[1].title, "demandall+demandall+demandall+demandall+demandall+demandall");
+    EXPECT_EQ(yearsof(o.results[1]), (std::vector<float>{1900, 1901, 1902, 1903, 1904}));
+    EXPECT_EQ(o.results[2].title, "recycle+recycle+recycle+recycle+recycle+recycle");
+    EXPECT_EQ(yearsof(o.results[2]), (std::vector<float>{1900, 1901, 1902, 1903}));
+    EXPECT_EQ(scripts.fieldcalls.size(), 3u);
+    EXPECT_TRUE(o.idlestopped.empty());
+}
+
+TEST(Completemodel, FirstYearAndTheYearFramesOfEachKind)
+{
+    runarguments args = baseargs();
+    // firstyear: the field sets first, then the deposits; a later smaller one replaces it.
+    args.fieldsets = {fieldset(1960, 1.0, "f1"), fieldset(1955, 2.0, "f2")};
+    args.deposits = {deposit(1950, 3.0, "d1"), deposit(1970, 4.0, "d2")};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {1.0};
+    scripts.fieldscripts[2.0] = {1.0};
+    scripts.depositscripts[3.0] = {{1.0}, 1.0};
+    scripts.depositscripts[4.0] = {{1.0}, 1.0};
+    const outcome o = runwith(args, scripts);
+    EXPECT_EQ(o.out.substr(0, 5), "1950\n");
+    ASSERT_EQ(scripts.fieldcalls.size(), 2u);
+    // Set 2 (1955) runs first in the pass of 1955, with yearnext 1956.
+    EXPECT_EQ(scripts.fieldcalls[0].key, 2.0);
+    EXPECT_EQ(scripts.fieldcalls[0].yearnext, 1956);
+    EXPECT_EQ(scripts.fieldcalls[0].startbase, 1955);
+    EXPECT_EQ(scripts.fieldcalls[1].yearnext, 1961);
+    ASSERT_EQ(scripts.depositcalls.size(), 2u);
+    EXPECT_EQ(scripts.depositcalls[0].yearindex, 1.0);
+    EXPECT_EQ(scripts.depositcalls[0].startbase, 1950);
+    EXPECT_EQ(yearsof(o.results.at(2)), (std::vector<float>{1950}));
+    EXPECT_EQ(yearsof(o.results.at(3)), (std::vector<float>{1970}));
+    EXPECT_EQ(o.out.substr(o.out.size() - 5), "1971\n");
+}
+
+TEST(Completemodel, AFractionalYearOffset)
+{
+    runarguments args = baseargs();
+    args.params.yearoffset = 0.5;
+    args.fieldsets = {fieldset(1950, 1.0, "f")};
+    args.deposits = {deposit(1950, 2.0, "d")};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {4.0, 0.0};
+    scripts.depositscripts[2.0] = {{7.0, 8.0}, 2.0};
+    const outcome o = runwith(args, scripts);
+    // firstyear ignores the offset; both records run from the first whole year past 1950.5.
+    EXPECT_EQ(o.out, "1950\n1951\n1952\n1953\n");
+    ASSERT_EQ(scripts.fieldcalls.size(), 2u);
+    EXPECT_EQ(scripts.fieldcalls[0].startbase, 1950);  // startbase truncated
+    EXPECT_EQ(scripts.fieldcalls[0].yearoffset, 0);    // argument 2 truncated
+    EXPECT_EQ(scripts.fieldcalls[0].yearnext, 1952);   // its first pass is 1951
+    // The deposit: startbase 1950.5 (argument 23 truncated), runstart 1951, yearindex
+    // passindex + firstyear - startbase - yearoffset.
+    ASSERT_EQ(scripts.depositcalls.size(), 2u);
+    EXPECT_EQ(scripts.depositcalls[0].startbase, 1950);
+    EXPECT_EQ(scripts.depositcalls[0].yearindex, 1.0);
+    EXPECT_EQ(scripts.depositcalls[1].yearindex, 2.0);
+    // The field-set series keeps the fraction of its runstart; the deposit series runs from
+    // runstart truncated to lastyear (here the profile frame starts at the truncated startbase,
+    // so the profile is one entry short).
+    EXPECT_EQ(yearsof(o.results[0]), (std::vector<float>{1950.5f, 1951.5f}));
+    EXPECT_EQ(valuesof(o.results[0]), (std::vector<float>{4, 0}));
+    EXPECT_EQ(yearsof(o.results[1]), (std::vector<float>{1951}));
+    EXPECT_EQ(valuesof(o.results[1]), (std::vector<float>{7}));
+}
+
+TEST(Completemodel, AFractionalFirstYearMakesEveryYearFractional)
+{
+    runarguments args = baseargs();
+    args.fieldsets = {fieldset(1950.5, 1.0, "f")};
+    args.deposits = {deposit(1950.5, 2.0, "d")};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {1.0, 0.0};
+    scripts.depositscripts[2.0] = {{7.0, 8.0}, 2.0};
+    const outcome o = runwith(args, scripts);
+    EXPECT_EQ(o.out, "1950.5\n1951.5\n1952.5\n");
+    // startbase 1950 runs from currentyear 1950.5 on; yearnext truncated
+    EXPECT_EQ(scripts.fieldcalls.at(0).yearnext, 1951);
+    EXPECT_EQ(yearsof(o.results.at(0)), (std::vector<float>{1950, 1951}));
+    // The deposit's series starts at runstart truncated; 1950 and 1951 both read profile[0].
+    EXPECT_EQ(scripts.depositcalls.at(0).yearindex, 1.0);
+    EXPECT_EQ(yearsof(o.results.at(1)), (std::vector<float>{1950, 1951}));
+    EXPECT_EQ(valuesof(o.results.at(1)), (std::vector<float>{7, 7}));
+}
+
+TEST(Completemodel, RecyclingWithItsLag)
+{
+    struct Case {
+        double lag;
+        std::vector<float> recycled;  // the recycle series values; empty and absent for lag 0
+    };
+    // Supplies 1, 2, 3, 4 with a share of 1: each recycled amount enters the supply it is
+    // recycled into.
+    const std::vector<Case> cases = {
+        {0.0, {}},
+        {0.5, {0, 1, 1 + 2, 1 + 2 + 3, 1 + 2 + 3 + 4}},
+        {1.0, {0, 1, 1 + 2, 1 + 2 + 3, 1 + 2 + 3 + 4}},
+        {3.0, {0, 0, 0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        runarguments args = baseargs();
+        args.recycleparams.at(1) = c.lag;
+        args.fieldsets = {fieldset(2000, 1.0, "f")};
+        scriptedmodels scripts;
+        scripts.fieldscripts[1.0] = {1.0, 2.0, 3.0, 4.0};
+        const outcome o = runwith(args, scripts);
+        ASSERT_EQ(o.results.size(), c.lag == 0.0 ? 2u : 3u) << c.lag;
+        if (c.lag != 0.0) {
+            EXPECT_EQ(yearsof(o.results[2]), (std::vector<float>{2000, 2001, 2002, 2003, 2004})) << c.lag;
+            EXPECT_EQ(valuesof(o.results[2]), c.recycled) << c.lag;
+        }
+        EXPECT_EQ(o.results[1].series.size(), 6u);  // P + 1 demand points
+    }
+}
+
+TEST(Completemodel, RecycledAmountIsRoundedAndItsShareFollowsTheCurve)
+{
+    runarguments args = baseargs();
+    args.recycleparams = {0.0, 1.0, 0.05, 0.3, 0.05, 1990.0};
+    args.fieldsets = {fieldset(2000, 1.0, "f")};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {10.0 / 3.0, 0.0};
+    const outcome o = runwith(args, scripts);
+    const double share = std::tanh((2001.0 - 1990.0) * 0.05) * (0.3 + 0.05) / 2 + (0.3 - 0.05) / 2;
+    const float recycled = static_cast<float>(share * (10.0 / 3.0));
+    ASSERT_EQ(o.results.size(), 3u);
+    EXPECT_EQ(valuesof(o.results[2]).at(1), recycled);
+    // The next pass recycles the history entry that holds the rounded amount.
+    const double share2 = std::tanh((2002.0 - 1990.0) * 0.05) * (0.3 + 0.05) / 2 + (0.3 - 0.05) / 2;
+    EXPECT_EQ(valuesof(o.results[2]).at(2), static_cast<float>(share2 * (0.0 + static_cast<double>(recycled))));
+}
+
+TEST(Completemodel, ANanLagGivesARecycleSeriesOfZeros)
+{
+    runarguments args = baseargs();
+    args.recycleparams.at(1) = std::nan("");
+    args.fieldsets = {fieldset(2000, 1.0, "f")};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {1.0, 2.0};
+    const outcome o = runwith(args, scripts);
+    ASSERT_EQ(o.results.size(), 3u);
+    EXPECT_EQ(valuesof(o.results[2]), (std::vector<float>{0, 0, 0}));
+}
+
+TEST(Completemodel, ResultOrderInComponentsMode)
+{
+    runarguments args = baseargs();
+    args.demandtype = "components";
+    args.recycleparams.at(1) = 2.0;
+    args.fieldsets = {fieldset(2000, 1.0, "f1"), fieldset(2000, 2.0, "f2")};
+    args.deposits = {deposit(2000, 3.0, "d1"), deposit(2000, 4.0, "d2")};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {1.0};
+    scripts.fieldscripts[2.0] = {1.0};
+    scripts.depositscripts[3.0] = {{1.0}, 1.0};
+    scripts.depositscripts[4.0] = {{1.0}, 1.0};
+    const outcome o = runwith(args, scripts);
+    std::vector<std::string> titles;
+    for (const returningdata& r : o.results) {
+        titles.push_back(r.title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          "f1+b+c+d+e+f", "f2+b+c+d+e+f", "d1+b+c+d+e+f", "d2+b+c+d+e+f",
+                          "demandall+demandall+demandall+demandall+demandall+demandall",
+                          "demandoil+demandoil+demandoil+demandoil+demandoil+demandoil",
+                          "demandgas+demandgas+demandgas+demandgas+demandgas+demandgas",
+                          "demandcoal+demandcoal+demandcoal+demandcoal+demandcoal+demandcoal",
+                          "recycle+recycle+recycle+recycle+recycle+recycle"}));
+    for (std::size_t i = 4; i < 8; ++i) {
+        EXPECT_EQ(o.results[i].series.size(), 3u);  // two passes
+    }
+}
+
+TEST(Completemodel, AnUnknownDemandTypeReturnsOnlyTheRecordSeries)
+{
+    runarguments args = baseargs();
+    args.demandtype = "every";
+    args.recycleparams.at(1) = 1.0;
+    args.fieldsets = {fieldset(2000, 1.0, "f")};
+    args.deposits = {deposit(2000, 2.0, "d")};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {1.0};
+    scripts.depositscripts[2.0] = {{1.0}, 1.0};
+    const outcome o = runwith(args, scripts);
+    EXPECT_EQ(o.results.size(), 2u);
+    const std::string pass1 = "yo what demand type 2 ?? every\nyo what demand type 3 ?? every\n"
+                              "yo what demand type 4 ?? every\nyo what demand type 5 ?? every\n"
+                              "yo what demand type 6 ?? every\nyo what demand type 7 ?? every\n"
+                              "yo what demand type 8 ?? every\n2000\n";
+    const std::string pass2 = "yo what demand type 2 ?? every\nyo what demand type 3 ?? every\n"
+                              "yo what demand type 5 ?? every\nyo what demand type 7 ?? every\n"
+                              "yo what demand type 8 ?? every\n2001\n";
+    EXPECT_EQ(o.out, "yo what demand type 1 ?? every\n" + pass1 + pass2 + "yo what demand type 9 ?? every\n");
+}
+
+TEST(Completemodel, GrowthArgumentsFromTheSelectedShortages)
+{
+    runarguments args = baseargs();
+    args.params.wellgrowthfactor = 0.25;
+    args.params.fieldgrowthfactor = 0.5;
+    args.params.reservegrowthfactor = 0.75;
+    args.params.oilfactor = 2.0;
+    args.fieldsets = {fieldset(2000, 1.0, "f")};
+    args.fieldsets[0].type = "Oil";
+    args.deposits = {deposit(2000, 2.0, "d")};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {3.0, 0.0};
+    scripts.depositscripts[2.0] = {{1.0, 0.0}, 2.0};
+    runwith(args, scripts);
+    // Pass 1: unit demand 10, demand scale 1, supply 4: shortage 1.5, banded 1.0, excess 0.5.
+    ASSERT_EQ(scripts.fieldcalls.size(), 2u);
+    EXPECT_EQ(scripts.fieldcalls[0].wellgrowth, 0.0);
+    EXPECT_EQ(scripts.fieldcalls[1].wellgrowth, 0.25 * 1.5 * 2.0);
+    EXPECT_EQ(scripts.fieldcalls[1].fieldgrowth, 0.5 * 1.0 * 2.0);
+    ASSERT_EQ(scripts.depositcalls.size(), 2u);
+    EXPECT_EQ(scripts.depositcalls[1].reservegrowth, 0.75 * 1.5);
+    EXPECT_EQ(scripts.depositcalls[1].excess, 0.5);
+}
+
+TEST(Completemodel, ChangeRecordsInAPendingAndInARunningYear)
+{
+    runarguments args = baseargs();
+    args.fieldsets = {fieldset(2002, 1.0, "pending"), fieldset(2000, 2.0, "running")};
+    args.fieldsets[0].prefchanges = {{2001.0, 0.9, 50.0, 1.0}};
+    args.fieldsets[1].prefchanges = {{2001.0, 0.8, 60.0, 1.0}};
+    args.deposits = {deposit(2000, 3.0, "d")};
+    args.deposits[0].prefchanges = {{2001.0, 7.0, 70.0, 1.0}};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {1.0, 0.0};
+    scripts.fieldscripts[2.0] = {1.0, 1.0, 0.0};
+    scripts.depositscripts[3.0] = {{1.0, 1.0, 1.0}, 3.0};
+    runwith(args, scripts);
+    std::vector<fieldcall> pending;
+    std::vector<fieldcall> running;
+    for (const fieldcall& c : scripts.fieldcalls) {
+        (c.key == 1.0 ? pending : running).push_back(c);
+    }
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_FALSE(pending[0].rescale);  // the change came while the set was pending
+    EXPECT_EQ(pending[0].drilledfrac, 0.9);
+    EXPECT_EQ(pending[0].caplimit, 50.0);
+    ASSERT_EQ(running.size(), 3u);
+    EXPECT_FALSE(running[0].rescale);
+    EXPECT_EQ(running[0].drilledfrac, 0.5);
+    EXPECT_TRUE(running[1].rescale);
+    EXPECT_EQ(running[1].drilledfrac, 0.8);
+    EXPECT_FALSE(running[2].rescale);
+    EXPECT_EQ(running[2].caplimit, 60.0);
+    const std::vector<depositcall>& d = scripts.depositcalls;
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_FALSE(d[0].rescale);
+    EXPECT_EQ(d[0].growthcoefold, 5.0);
+    EXPECT_TRUE(d[1].rescale);
+    EXPECT_EQ(d[1].growthcoef, 7.0);
+    EXPECT_EQ(d[1].growthcoefold, 5.0);
+    EXPECT_EQ(d[1].caplimit, 70.0);
+    EXPECT_FALSE(d[2].rescale);
+    EXPECT_EQ(d[2].growthcoefold, 5.0);
+}
+
+TEST(Completemodel, AnEndedDepositSuppliesItsBookedProfile)
+{
+    runarguments args = baseargs();
+    args.recycleparams.at(1) = 1.0;  // with a share of 1 the recycle series shows every supply
+    args.deposits = {deposit(2000, 1.0, "d")};
+    args.fieldsets = {fieldset(2000, 2.0, "keeps the loop going")};
+    scriptedmodels scripts;
+    scripts.depositscripts[1.0] = {{1.0, 4.0, 3.0, 2.0}, 2.0};  // ends in its second call
+    scripts.fieldscripts[2.0] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    const outcome o = runwith(args, scripts);
+    EXPECT_EQ(scripts.depositcalls.size(), 2u);
+    // Supplies 1, 4, then the booked 3 and 2, then 0; each recycled into the next.
+    EXPECT_EQ(valuesof(o.results.at(3)), (std::vector<float>{0, 1, 5, 8, 10, 10}));
+    // Its series covers the profile through lastyear.
+    EXPECT_EQ(yearsof(o.results.at(1)), (std::vector<float>{2000, 2001, 2002, 2003}));
+    EXPECT_EQ(valuesof(o.results.at(1)), (std::vector<float>{1, 4, 3, 2}));
+}
+
+TEST(Completemodel, ARecordThatNeverProducesIsStoppedAfterItsIdlePasses)
+{
+    runarguments args = baseargs();
+    args.fieldsets = {fieldset(2000, 1.0, "idle"), fieldset(2000, 2.0, "waits for its change")};
+    args.fieldsets[1].prefchanges = {{3499.0, 0.5, 1.0, 0.0}};
+    args.deposits = {deposit(2001, 3.0, "idle deposit")};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {};
+    scripts.fieldscripts[2.0] = {};
+    scripts.depositscripts[3.0] = {std::vector<double>(2000, 0.0), 1e9};
+    const outcome o = runwith(args, scripts);
+    EXPECT_EQ(o.idlestopped,
+              (std::vector<std::string>{"idle+b+c+d+e+f", "waits for its change+b+c+d+e+f", "idle deposit+b+c+d+e+f"}));
+    // 1000 idle passes each; the second set is stopped only once its change (3499) is no longer
+    // ahead: after its pass of 3499.
+    EXPECT_EQ(o.results.at(0).series.size(), 1000u);
+    EXPECT_EQ(o.results.at(1).series.size(), 1500u);
+    // The deposit's series ends with the last year it ran, not at its lastyear (4000).
+    EXPECT_EQ(yearsof(o.results.at(2)).back(), 3000.0f);
+    EXPECT_EQ(o.results.at(2).series.size(), 1000u);
+    EXPECT_EQ(o.out.substr(o.out.size() - 10), "3499\n3500\n");
+}
+
+TEST(Completemodel, WithoutRecordsOnePassAtYearZero)
+{
+    runarguments args = baseargs();
+    args.recycleparams.at(1) = 1.0;
+    scriptedmodels scripts;
+    const outcome o = runwith(args, scripts);
+    EXPECT_EQ(o.out, "0\n");
+    ASSERT_EQ(o.results.size(), 2u);
+    EXPECT_EQ(yearsof(o.results[0]), (std::vector<float>{0, 1}));
+    EXPECT_EQ(yearsof(o.results[1]), (std::vector<float>{0}));
+}
+
+TEST(Completemodel, DisruptionChecksAtSetUp)
+{
+    runarguments args = baseargs();
+    args.fieldsets = {fieldset(2000, 1.0, "f")};
+    args.fieldsets[0].disruptions = {{2000, 2000, 1, 0.5}, {2005, 2010, 1, 0.5}, {2010, 2012, 1, 0.5}};
+    args.deposits = {deposit(2000, 2.0, "d1"), deposit(2000, 3.0, "d2")};
+    args.deposits[1].disruptions = {{2000, 2006, 1, 0.5}, {2005, 2010, 1, 0.5}, {2009.5, 2012, 1, 0.5}};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {1.0};
+    scripts.depositscripts[2.0] = {{1.0}, 1.0};
+    scripts.depositscripts[3.0] = {{1.0}, 1.0};
+    const outcome o = runwith(args, scripts);
+    EXPECT_EQ(o.out.substr(0, o.out.find("2000\n")),
+              "your disruptions make no sense\n"
+              "the disruptions overlap incorrectly 2 2006 2005\n"
+              "the disruptions overlap incorrectly 2 2010 2009.5\n");
+}
+
+}  // namespace
+}  // namespace supplysim

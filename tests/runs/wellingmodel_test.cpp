@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "runs/wellingmodel.h"
+#include "support/scriptedmodels.h"
+
+namespace supplysim {
+namespace {
+
+using testing::fieldset;
+using testing::scriptedmodels;
+
+wellingparams baseparams()
+{
+    wellingparams p;
+    p.initialdemand = 10.0;
+    p.growthrate = 0.02;
+    p.demandresponse = 0.1;
+    p.wellgrowthfactor = 0.5;
+    p.fieldgrowthfactor = 0.25;
+    p.deadbandwidth = 0.1;
+    return p;
+}
+
+struct wellsoutcome {
+    std::vector<returningwells> results;
+    std::string out;
+    std::vector<std::string> idlestopped;
+};
+
+wellsoutcome runwells(const std::vector<reservwelldata>& sets, const wellingparams& p, scriptedmodels& scripts,
+                      const std::vector<changer>& changes = {})
+{
+    wellsoutcome o;
+    std::ostringstream out;
+    o.results = wellingmodel(sets, p, changes, out, o.idlestopped, scripts.models());
+    o.out = out.str();
+    return o;
+}
+
+std::vector<float> demandvalues(const wellsoutcome& o)
+{
+    std::vector<float> values;
+    for (const mypair& point : o.results.back().series) {
+        values.push_back(point.value);
+    }
+    return values;
+}
+
+TEST(Wellingmodel, OneSetFromItsFirstYear)
+{
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {4.0, 5.0, 0.0};
+    const wellsoutcome o = runwells({fieldset(2000, 1.0, "f")}, baseparams(), scripts);
+    EXPECT_EQ(o.out, "2000\n2001\n2002\n2003\n");
+    ASSERT_EQ(o.results.size(), 2u);
+    EXPECT_EQ(o.results[0].title, "f+b+c+d+e+f");
+    ASSERT_EQ(o.results[0].series.size(), 3u);
+    EXPECT_EQ(o.results[0].series[0].year, 2000.0f);
+    EXPECT_EQ(o.results[0].series[2].value, 0.0f);
+    EXPECT_EQ(o.results[1].title, "demand");
+    ASSERT_EQ(o.results[1].series.size(), 5u);  // P + 1
+    EXPECT_EQ(o.results[1].series[0].year, 2000.0f);
+    EXPECT_EQ(o.results[1].series[0].value, 10.0f);
+    EXPECT_EQ(o.results[1].series[4].year, 2004.0f);
+    EXPECT_EQ(scripts.fieldcalls.at(0).yearnext, 2001);
+}
+
+TEST(Wellingmodel, DemandFollowsTheShortage)
+{
+    wellingparams p = baseparams();
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {4.0, 20.0, 0.0};
+    const wellsoutcome o = runwells({fieldset(2000, 1.0, "f")}, p, scripts);
+    // Pass 1: no shortage yet. Pass 2: demand of 2002 with the shortage of pass 1.
+    const double d1 = 10.0 * std::exp(0.02 - 0.1 * 0.0);
+    const double s1 = (d1 - 4.0) / 4.0;
+    const double d2 = d1 * std::exp(0.02 - 0.1 * s1);
+    const double s2 = (d2 - 20.0) / 20.0;  // a surplus: negative
+    const double d3 = d2 * std::exp(0.02 - 0.1 * s2);
+    EXPECT_EQ(demandvalues(o), (std::vector<float>{10.0f, static_cast<float>(d1), static_cast<float>(d2),
+                                                   static_cast<float>(d3), static_cast<float>(d3 * std::exp(0.02 - 0.1 * s2))}));
+    // The growth arguments: the factors times the shortage and the banded shortage.
+    ASSERT_EQ(scripts.fieldcalls.size(), 3u);
+    EXPECT_EQ(scripts.fieldcalls[0].wellgrowth, 0.0);
+    EXPECT_EQ(scripts.fieldcalls[1].wellgrowth, 0.5 * s1);
+    EXPECT_EQ(scripts.fieldcalls[1].fieldgrowth, 0.25 * (s1 - 0.1));
+    EXPECT_EQ(scripts.fieldcalls[2].fieldgrowth, 0.25 * (s2 + 0.1));
+    // A shortage of 0.5 with growthrate 0.02 and demandresponse 0.1 is a factor exp(-0.03).
+    EXPECT_NEAR(std::exp(0.02 - 0.1 * 0.5), std::exp(-0.03), 1e-15);
+}
+
+TEST(Wellingmodel, NoResponseGrowsTheDemandByTheRateAlone)
+{
+    wellingparams p = baseparams();
+    p.demandresponse = 0.0;
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {1.0, 100.0, 0.0};
+    const wellsoutcome o = runwells({fieldset(2000, 1.0, "f")}, p, scripts);
+    double d = 10.0;
+    std::vector<float> expected = {10.0f};
+    for (int i = 0; i < 4; ++i) {
+        d = d * std::exp(0.02 - 0.0 * 0.0);
+        expected.push_back(static_cast<float>(d));
+    }
+    EXPECT_EQ(demandvalues(o), expected);
+}
+
+TEST(Wellingmodel, SpinUpHoldsTheShortageAtZero)
+{
+    wellingparams p = baseparams();
+    p.spinupyears = 3.0;
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {1.0, 1.0, 1.0, 1.0, 1.0, 0.0};
+    const wellsoutcome o = runwells({fieldset(2000, 1.0, "f")}, p, scripts);
+    ASSERT_EQ(scripts.fieldcalls.size(), 6u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(scripts.fieldcalls[i].wellgrowth, 0.0) << i;
+    }
+    EXPECT_GT(scripts.fieldcalls[4].wellgrowth, 0.0);
+    const std::vector<float> demand = demandvalues(o);
+    double d = 10.0;
+    for (std::size_t i = 1; i <= 4; ++i) {
+        d = d * std::exp(0.02);
+        EXPECT_EQ(demand.at(i), static_cast<float>(d)) << i;
+    }
+    EXPECT_LT(demand.at(5), static_cast<float>(d * std::exp(0.02)));
+}
+
+TEST(Wellingmodel, AGrowthChangeActsFromTheNextPass)
+{
+    wellingparams p = baseparams();
+    p.demandresponse = 0.0;
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {1.0, 1.0, 1.0, 1.0, 0.0};
+    const wellsoutcome o = runwells({fieldset(2000, 1.0, "f")}, p, scripts, {{2002.0, 0.5}});
+    const std::vector<float> demand = demandvalues(o);
+    const double d3 = 10.0 * std::exp(0.02) * std::exp(0.02) * std::exp(0.02);
+    EXPECT_EQ(demand.at(3), static_cast<float>(d3));  // pass 3 (2002) still at the old rate
+    EXPECT_EQ(demand.at(4), static_cast<float>(d3 * std::exp(0.5)));
+}
+
+TEST(Wellingmodel, TwoSetsThenTheDemand)
+{
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {1.0};
+    scripts.fieldscripts[2.0] = {2.0, 0.0};
+    const wellsoutcome o = runwells({fieldset(2001, 1.0, "one"), fieldset(2000, 2.0, "two")}, baseparams(), scripts);
+    ASSERT_EQ(o.results.size(), 3u);
+    EXPECT_EQ(o.results[0].title, "one+b+c+d+e+f");
+    EXPECT_EQ(o.results[1].title, "two+b+c+d+e+f");
+    EXPECT_EQ(o.results[2].title, "demand");
+    EXPECT_EQ(o.results[0].series.at(0).year, 2001.0f);
+    EXPECT_EQ(o.results[2].series.at(0).year, 2000.0f);
+}
+
+TEST(Wellingmodel, AFractionalRunstartRepeatsTheFirstEntry)
+{
+    wellingparams p = baseparams();
+    p.yearoffset = 0.5;
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {4.0, 0.0};
+    const wellsoutcome o = runwells({fieldset(2000, 1.0, "f")}, p, scripts);
+    EXPECT_EQ(o.out, "2000\n2001\n2002\n2003\n");  // runs from 2001
+    EXPECT_EQ(scripts.fieldcalls.at(0).yearoffset, 0);
+    EXPECT_EQ(scripts.fieldcalls.at(0).yearnext, 2002);
+    const std::vector<mypair>& s = o.results.at(0).series;
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].year, 2000.0f);
+    EXPECT_EQ(s[0].value, 4.0f);
+    EXPECT_EQ(s[1].year, 2001.0f);
+    EXPECT_EQ(s[1].value, 4.0f);
+    EXPECT_EQ(s[2].year, 2002.0f);
+    EXPECT_EQ(s[2].value, 0.0f);
+}
+
+TEST(Wellingmodel, WithoutSetsOnePassAtYearZero)
+{
+    scriptedmodels scripts;
+    const wellsoutcome o = runwells({}, baseparams(), scripts);
+    EXPECT_EQ(o.out, "0\n");
+    ASSERT_EQ(o.results.size(), 1u);
+    ASSERT_EQ(o.results[0].series.size(), 2u);
+    EXPECT_EQ(o.results[0].series[0].year, 0.0f);
+    EXPECT_EQ(o.results[0].series[0].value, 10.0f);
+    EXPECT_EQ(o.results[0].series[1].year, 1.0f);
+    EXPECT_EQ(o.results[0].series[1].value, static_cast<float>(10.0 * std::exp(0.02)));
+}
+
+TEST(Wellingmodel, ChecksDisruptionsAndStopsIdleSets)
+{
+    reservwelldata idle = fieldset(2000, 1.0, "idle");
+    idle.disruptions = {{2010, 2005, 1, 0}};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {};
+    const wellsoutcome o = runwells({idle}, baseparams(), scripts);
+    EXPECT_EQ(o.out.substr(0, 36), "your disruptions make no sense\n2000\n");
+    EXPECT_EQ(o.idlestopped, std::vector<std::string>{"idle+b+c+d+e+f"});
+    EXPECT_EQ(o.results.at(0).series.size(), 1000u);
+    EXPECT_EQ(o.results.at(1).series.size(), 1002u);
+}
+
+}  // namespace
+}  // namespace supplysim
