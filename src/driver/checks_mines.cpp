@@ -1,7 +1,114 @@
+// The mine side: values for which the deposit step or its set-up have no defined outcome
+// (fractional year indices, a reserve-growth level that divides by 0, new mines of no URR whose
+// final push never ends, mines too long to book).
+#include <cmath>
+#include <sstream>
+#include <string>
+
 #include "driver/validation.h"
+#include "models/deposit.h"
 
 namespace supplysim {
 
-void checkmineinputs(const inputtables& /*tables*/, std::vector<inputproblem>& /*problems*/) {}
+namespace {
+
+// 1-based Mine-table columns of the mine-side parameters.
+namespace minecolumn {
+inline constexpr std::size_t peakearly = 8;
+inline constexpr std::size_t peaklate = 9;
+inline constexpr std::size_t lifeearly = 10;
+inline constexpr std::size_t lifelate = 11;
+inline constexpr std::size_t growthcoef = 14;
+inline constexpr std::size_t rampyears = 15;
+inline constexpr std::size_t totalurr = 17;
+}  // namespace minecolumn
+
+inline constexpr double longestminelife = 10000.0;
+
+const char* const fractionalyear = "a deposit's year index would carry a fraction";
+
+bool fractional(double v)
+{
+    return std::isfinite(v) && std::trunc(v) != v;
+}
+
+// The start years of every record must be whole once a deposit runs: the run's first year is
+// the earliest of them all.
+void checkwholestartyears(const std::string& file, const std::vector<inputrow>& rows,
+                          std::vector<inputproblem>& problems)
+{
+    for (const inputrow& row : rows) {
+        if (fractional(cellnumber(row.cells, column::startyear))) {
+            problems.push_back(cellproblem(file, row, column::startyear,
+                                           std::string("the start year must be a whole number in a run with "
+                                                       "deposits (") +
+                                               fractionalyear + ")"));
+        }
+    }
+}
+
+}  // namespace
+
+void checkmineinputs(const inputtables& tables, std::vector<inputproblem>& problems)
+{
+    if (tables.deposits.empty()) {
+        return;
+    }
+    const double yearoffset = tables.interactionvalue(interactionline::yearoffset);
+    if (fractional(yearoffset)) {
+        problems.push_back(interactionproblem(
+            tables, interactionline::yearoffset,
+            std::string("the year offset must be a whole number in a run with deposits (") + fractionalyear + ")"));
+    }
+    checkwholestartyears(tables.fieldpath, tables.fieldsetrows, problems);
+    checkwholestartyears(tables.minepath, tables.depositrows, problems);
+
+    const std::string& file = tables.minepath;
+    for (std::size_t i = 0; i < tables.deposits.size(); ++i) {
+        const reservdata& d = tables.deposits[i];
+        const inputrow& row = tables.depositrows.at(i);
+        bool sizable = true;
+        // Values that are not numbers at all are refused with the table checks.
+        const auto positive = [&](double value, std::size_t column, const char* name) {
+            if (std::isfinite(value) && !(value > 0.0)) {
+                problems.push_back(cellproblem(file, row, column,
+                                               std::string(name) + " must be above 0 (new mines of no URR never " +
+                                                   "fill the deposit)"));
+            }
+            sizable = sizable && value > 0.0 && std::isfinite(value);
+        };
+        positive(d.peakearly, minecolumn::peakearly, "peakearly");
+        positive(d.peaklate, minecolumn::peaklate, "peaklate");
+        positive(d.lifeearly, minecolumn::lifeearly, "lifeearly");
+        positive(d.lifelate, minecolumn::lifelate, "lifelate");
+        positive(d.rampyears, minecolumn::rampyears, "rampyears");
+        const auto notlonger = [&](double value, std::size_t column, const char* name) {
+            if (std::isfinite(value) && value > longestminelife) {
+                problems.push_back(cellproblem(file, row, column,
+                                               std::string(name) + " may not exceed 10000 years (a mine's " +
+                                                   "production is booked over its whole life)"));
+            }
+        };
+        notlonger(d.lifeearly, minecolumn::lifeearly, "lifeearly");
+        notlonger(d.lifelate, minecolumn::lifelate, "lifelate");
+        if (std::isfinite(d.growthcoef) && std::exp(-d.growthcoef) - 1 == 0.0) {
+            problems.push_back(cellproblem(file, row, minecolumn::growthcoef,
+                                           "growthcoef may not be 0 or so near 0 that exp(-growthcoef) is 1 (the "
+                                           "reserve-growth level divides by exp(-growthcoef) - 1)"));
+        }
+        if (std::isfinite(d.totalurr) && !(d.totalurr > 0.0)) {
+            problems.push_back(cellproblem(file, row, minecolumn::totalurr, "totalurr must be above 0"));
+        }
+        if (sizable && std::isfinite(d.startyear) && std::isfinite(yearoffset) && std::isfinite(d.totalurr) &&
+            d.totalurr > 0.0) {
+            const double firsturr = startdeposit(d, yearoffset).state.newmineurr;
+            if (!(firsturr > 0.0)) {
+                std::ostringstream reason;
+                reason << "the first new mine's URR (" << firsturr << ") must be above 0";
+                problems.push_back(cellproblem(file, row, minecolumn::peakearly, reason.str()));
+            }
+        }
+    }
+}
 
 }  // namespace supplysim

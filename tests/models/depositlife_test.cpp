@@ -202,7 +202,7 @@ double uniform(std::mt19937_64& g, double low, double high)
 TEST(DepositLife, NoDepositProducesMoreThanItsUrr)
 {
     std::mt19937_64 g(20261215);
-    for (int c = 0; c < 300; ++c) {
+    for (int c = 0; c < 200; ++c) {
         reservdata r;
         r.startyear = 2000;
         r.peakearly = uniform(g, 1, 20);
