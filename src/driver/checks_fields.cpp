@@ -1,7 +1,101 @@
+// The well side: values for which the well curve, the field step or the resource-set step have
+// no defined outcome (divisions by zero, infinite or undefined well counts and field sizes, curves
+// too long to book, fields that would start before their first year).
+#include <cmath>
+#include <sstream>
+#include <string>
+
 #include "driver/validation.h"
 
 namespace supplysim {
 
-void checkfieldinputs(const inputtables& /*tables*/, std::vector<inputproblem>& /*problems*/) {}
+namespace {
+
+// 1-based Field-table columns of the well-side parameters.
+namespace fieldcolumn {
+inline constexpr std::size_t drilledfrac = 8;
+inline constexpr std::size_t rampyears = 9;
+inline constexpr std::size_t peakfrac = 10;
+inline constexpr std::size_t declinefrac = 11;
+inline constexpr std::size_t maxwellurr = 13;
+inline constexpr std::size_t numberfields = 15;
+inline constexpr std::size_t fieldsizeshape = 16;
+inline constexpr std::size_t totalurr = 17;
+}  // namespace fieldcolumn
+
+inline constexpr double longestwellcurve = 10000.0;
+
+// Years from the start of a well's curve to the end of its decline: ramp, plateau and decline.
+double wellcurvelength(double peakfrac, double declinefrac, double finalfrac, double rampyears)
+{
+    const double plateau = (1 - declinefrac) / peakfrac - 0.5 * rampyears;
+    const double decline = -std::log(finalfrac) * declinefrac / ((1 - finalfrac) * peakfrac);
+    return rampyears + plateau + decline;
+}
+
+}  // namespace
+
+void checkfieldinputs(const inputtables& tables, std::vector<inputproblem>& problems)
+{
+    if (tables.fieldsets.empty()) {
+        return;
+    }
+    const double finalfrac = tables.interactionvalue(interactionline::finalfrac);
+    const bool finalfracsound = finalfrac > 0.0 && finalfrac < 1.0;
+    if (!finalfracsound) {
+        problems.push_back(interactionproblem(tables, interactionline::finalfrac,
+                                              "finalfrac must lie strictly between 0 and 1 in a run with field sets"));
+    }
+    const double yearoffset = tables.interactionvalue(interactionline::yearoffset);
+    if (std::isfinite(yearoffset) && std::trunc(yearoffset) != 0.0) {
+        problems.push_back(interactionproblem(tables, interactionline::yearoffset,
+                                              "the year offset must truncate to 0 in a run with field sets (their "
+                                              "fields would start before their first year)"));
+    }
+
+    const std::string& file = tables.fieldpath;
+    for (std::size_t i = 0; i < tables.fieldsets.size(); ++i) {
+        const reservwelldata& f = tables.fieldsets[i];
+        const inputrow& row = tables.fieldsetrows.at(i);
+        const auto positive = [&](double value, std::size_t column, const char* name) {
+            if (!(value > 0.0)) {
+                problems.push_back(cellproblem(file, row, column, std::string(name) + " must be above 0"));
+            }
+        };
+        positive(f.drilledfrac, fieldcolumn::drilledfrac, "drilledfrac");
+        positive(f.peakfrac, fieldcolumn::peakfrac, "peakfrac");
+        const bool declinesound = f.declinefrac > 0.0 && f.declinefrac <= 1.0;
+        if (!declinesound) {
+            problems.push_back(cellproblem(file, row, fieldcolumn::declinefrac,
+                                           "declinefrac must be above 0 and at most 1"));
+        }
+        positive(f.maxwellurr, fieldcolumn::maxwellurr, "maxwellurr");
+        positive(f.numberfields, fieldcolumn::numberfields, "numberfields");
+        positive(f.totalurr, fieldcolumn::totalurr, "totalurr");
+        if (f.fieldsizeshape == 0.0) {
+            problems.push_back(cellproblem(file, row, fieldcolumn::fieldsizeshape,
+                                           "fieldsizeshape may not be 0 (the field-size curve divides by "
+                                           "1 - exp(-fieldsizeshape))"));
+        }
+        const bool rampsound = f.rampyears >= 0.0;
+        if (!rampsound) {
+            problems.push_back(cellproblem(file, row, fieldcolumn::rampyears, "rampyears may not be negative"));
+        }
+        if (!f.prefchanges.empty() && cellgiven(row.cells, column::changevalue) &&
+            !(f.prefchanges.front().drilledfrac > 0.0)) {
+            problems.push_back(cellproblem(file, row, column::changevalue, "the changed drilledfrac must be above 0"));
+        }
+        if (finalfracsound && f.peakfrac > 0.0 && declinesound && rampsound) {
+            const double length = wellcurvelength(f.peakfrac, f.declinefrac, finalfrac, f.rampyears);
+            if (!(length <= longestwellcurve)) {
+                std::ostringstream years;
+                years << length;
+                problems.push_back(cellproblem(file, row, fieldcolumn::peakfrac,
+                                               "a well's curve would last " + years.str() +
+                                                   " years (ramp, plateau and decline), more than 10000"));
+            }
+        }
+    }
+}
 
 }  // namespace supplysim

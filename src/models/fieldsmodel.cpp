@@ -156,15 +156,18 @@ void countfields(wellpainfulfields& state, const fieldsmodelsettings& settings, 
     if (state.allfields) {
         return;
     }
-    if (state.fieldscontinuous == 0.0) {
-        // Nothing produced so far: the count grows from the first year that produces, as it
-        // would from a first year.
+    if (!(state.fieldscontinuous > 0.0)) {
+        // Nothing produced so far (the first year produced nothing): the count waits, then grows
+        // from the first year that produces as it would from a productive first year.
+        if (!(production > 0.0)) {
+            return;
+        }
         state.fieldscontinuous = production / settings.totalurr > 1.0 ? 1.0 : production / settings.totalurr;
     }
     const double r = std::sqrt(
         (production / settings.totalurr) / std::pow(state.fieldscontinuous / settings.numberfields, 2.0) + 1);
     if (!std::isfinite(r)) {
-        // No production yet (0/0), or a negative residue too large for the count: no growth.
+        // A negative residue of shutting too large for the count: no growth this year.
         return;
     }
     const bool newestdisrupted = !state.indisruption.empty() && state.indisruption.back();

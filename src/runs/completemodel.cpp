@@ -163,7 +163,7 @@ void rundeposit(integratedrun& run, depositslot& slot, const passframe& frame)
     pass.reservegrowth = run.p.reservegrowthfactor * run.selected.shortage * slot.typefactor;
     pass.spareflag = false;
     slot.state = run.models.deposits(std::move(slot.state), slot.settings, pass, run.out);
-    slot.state.lastyear = static_cast<double>(toint32(slot.state.lastyear));
+    slot.state.lastyear = static_cast<double>(truncatedint(slot.state.lastyear));
     slot.recordproduction = slot.state.thisyear;
     const bool changeahead = !slot.prefchanges.empty() && slot.prefchanges.front().year > frame.currentyear;
     watchidle(slot.watch, frame, slot.recordproduction, slot.state.active, changeahead);
@@ -197,17 +197,13 @@ bool stepdeposit(integratedrun& run, depositslot& slot, const passframe& frame)
 std::vector<mypair> depositseries(const depositslot& slot, double firstyear)
 {
     std::vector<mypair> series;
-    std::int64_t last = toint32(slot.state.lastyear);
+    std::int64_t last = truncatedint(slot.state.lastyear);
     if (slot.watch.stopped) {
-        last = std::min<std::int64_t>(last, toint32(passframeof(firstyear, slot.watch.lastrunpass).currentyear));
+        last = std::min<std::int64_t>(last, truncatedint(passframeof(firstyear, slot.watch.lastrunpass).currentyear));
     }
     const std::vector<double>& profile = slot.state.profile;
-    for (std::int64_t y = toint32(slot.runstart); y <= last; ++y) {
-        const double i = static_cast<double>(y) - slot.runstart;
-        double value = 0.0;
-        if (i > -1.0 && i < static_cast<double>(profile.size())) {
-            value = profile[static_cast<std::size_t>(static_cast<std::int64_t>(i))];
-        }
+    for (std::int64_t y = truncatedint(slot.runstart); y <= last; ++y) {
+        const double value = entryor0(profile, static_cast<double>(y) - slot.runstart);
         series.push_back(mypair{static_cast<float>(y), static_cast<float>(value)});
     }
     return series;
@@ -241,7 +237,7 @@ void recycle(const recycling& r, const std::vector<double>& supplyhistory, const
     }
     const double k = n - r.lag;
     // A negative lag would point past the history; such a lag recycles nothing.
-    const double h = k >= 0.0 && k < n ? supplyhistory[static_cast<std::size_t>(static_cast<std::int64_t>(k))] : 0.0;
+    const double h = entryor0(supplyhistory, k);
     const double share =
         std::tanh((frame.currentyear - r.midyear) * r.rate) * (r.late + r.early) / 2 + (r.late - r.early) / 2;
     const float recycled = static_cast<float>(share * h);

@@ -1,24 +1,9 @@
 #include "runs/recordsteps.h"
 
 #include <cmath>
-#include <limits>
 #include <ostream>
 
 namespace supplysim {
-
-std::int32_t toint32(double v)
-{
-    if (std::isnan(v)) {
-        return 0;
-    }
-    if (v <= -2147483648.0) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    if (v >= 2147483647.0) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(v);
-}
 
 passframe passframeof(double firstyear, int passindex)
 {
@@ -93,9 +78,9 @@ fieldsetslot setupfieldset(const reservwelldata& record, int recordnumber, doubl
                            std::ostream& out)
 {
     fieldsetslot slot;
-    const std::int32_t offset = toint32(yearoffset);
-    const std::int64_t startbase = std::int64_t{toint32(record.startyear)} + offset;
-    slot.startbase = toint32(static_cast<double>(startbase));
+    const std::int32_t offset = truncatedint(yearoffset);
+    const std::int64_t startbase = std::int64_t{truncatedint(record.startyear)} + offset;
+    slot.startbase = truncatedint(static_cast<double>(startbase));
     slot.runstart = slot.startbase + yearoffset;
     slot.settings = fieldsmodelsettingsfor(record, finalfrac, slot.startbase, offset);
     slot.title = record.title;
@@ -129,7 +114,7 @@ bool fieldchangeahead(const fieldsetslot& slot, double currentyear)
 void runfieldset(fieldsetslot& slot, const passframe& frame, const fieldgrowtharguments& growth,
                  const productionmodels& models, std::ostream& out)
 {
-    const int yearnext = toint32(frame.yearnext);
+    const int yearnext = truncatedint(frame.yearnext);
     slot.state = models.fields(std::move(slot.state), slot.settings, yearnext, slot.rescale, growth.wellgrowth,
                              growth.fieldgrowth, out);
     slot.recordproduction = slot.state.thisyear;
@@ -139,8 +124,9 @@ void runfieldset(fieldsetslot& slot, const passframe& frame, const fieldgrowthar
 
 double entryofstoppedrecord(const std::vector<double>& values, double k)
 {
-    if (k - 1.0 > -1.0 && static_cast<double>(values.size()) >= k) {
-        return values[static_cast<std::size_t>(static_cast<std::int64_t>(k - 1.0))];
+    std::size_t index = 0;
+    if (static_cast<double>(values.size()) >= k && wholeindex(k - 1.0, values.size(), index)) {
+        return values[index];
     }
     return 0.0;
 }

@@ -12,6 +12,7 @@
 
 #include "models/deposit.h"
 #include "models/fields.h"
+#include "models/wholenumbers.h"
 #include "runs/demand.h"
 #include "runs/records.h"
 
@@ -26,10 +27,6 @@ struct productionmodels {
     std::function<painful(painful, const depositsettings&, const depositpass&, std::ostream&)> deposits =
         painfulmodelproc;
 };
-
-// Truncation toward zero as a 32-bit integer; NaN reads 0 and values beyond the range are held
-// at its limits.
-std::int32_t toint32(double v);
 
 // The years of pass `passindex` (1-based) of a run whose first pass is in `firstyear`.
 struct passframe {

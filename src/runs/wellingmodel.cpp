@@ -17,12 +17,8 @@ std::vector<mypair> wellsetseries(const fieldsetslot& slot)
     std::vector<mypair> series;
     const std::vector<double>& history = slot.state.prodhistory;
     const double end = slot.runstart + static_cast<double>(history.size());
-    for (std::int64_t y = toint32(slot.runstart); static_cast<double>(y) < end; ++y) {
-        const double i = static_cast<double>(y) - slot.runstart;
-        double value = 0.0;
-        if (i > -1.0 && i < static_cast<double>(history.size())) {
-            value = history[static_cast<std::size_t>(static_cast<std::int64_t>(i))];
-        }
+    for (std::int64_t y = truncatedint(slot.runstart); static_cast<double>(y) < end; ++y) {
+        const double value = entryor0(history, static_cast<double>(y) - slot.runstart);
         series.push_back(mypair{static_cast<float>(y), static_cast<float>(value)});
     }
     return series;

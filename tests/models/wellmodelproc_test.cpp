@@ -467,5 +467,51 @@ TEST(Wellmodelproc, FinalPushBringsInTheMissingWellsAndTheFieldEnds)
     EXPECT_EQ(f.out.str(), "");
 }
 
+TEST(Wellmodelproc, DisruptionOfNoLengthSetsTheTargetToMaximwells)
+{
+    stepper f;
+    f.settings.disruptions = {{2000, 2000, 1.0, 0.5}};  // a factor of 0/0
+    const wellpainful r = f.step(newfieldstate(2000), 1);
+    EXPECT_TRUE(r.indisruption);
+    EXPECT_EQ(r.wellstarget, 10.0);
+    EXPECT_EQ(r.wellscontinuous, 10.0);
+    const wellpainful next = f.step(r, 2);
+    EXPECT_FALSE(next.indisruption);  // ended in the year after its end year
+    EXPECT_EQ(next.generated, 10);
+}
+
+TEST(Wellmodelproc, GeneratedWellsOfUrrZeroBookNothing)
+{
+    // With a curve exponent of 0 the first well gets the whole field; later wells get nothing.
+    for (const double capfactor : {0.0, 1.0}) {
+        stepper f;
+        f.settings.wellcurveexp = 0;
+        f.settings.capfactor = capfactor;
+        f.settings.caplimit = 1e9;
+        wellpainful s = f.step(newfieldstate(2000), 1);
+        EXPECT_EQ(s.online.at(0).urr, 1000.0);
+        const std::vector<double> booked = s.profile;
+        s.wellstarget = 3;
+        const wellpainful r = f.step(s, 2);
+        EXPECT_EQ(r.generated, 3) << capfactor;
+        ASSERT_EQ(r.online.size(), 3u) << capfactor;
+        for (std::size_t i = 1; i < 3; ++i) {
+            EXPECT_EQ(r.online[i].urr, 0.0);
+            EXPECT_EQ(r.online[i].remaining, 0.0);
+            EXPECT_EQ(r.online[i].startyear, 2001.0);
+            EXPECT_EQ(r.online[i].endyear, 2001.0);
+        }
+        EXPECT_EQ(r.profile, booked) << capfactor;
+        EXPECT_EQ(r.lastyear, 2017.0);
+        EXPECT_EQ(r.generatedurr, 1000.0);
+        // They leave at the next step; the target of 2 then shuts the big well.
+        const wellpainful after = f.step(r, 3);
+        EXPECT_EQ(r.wellstarget, 2.0);
+        EXPECT_TRUE(after.online.empty()) << capfactor;
+        ASSERT_EQ(after.waiting.size(), 1u);
+        EXPECT_EQ(after.waiting[0].urr, 1000.0);
+    }
+}
+
 }  // namespace
 }  // namespace supplysim

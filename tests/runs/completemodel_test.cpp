@@ -273,6 +273,28 @@ TEST(Completemodel, ResultOrderInComponentsMode)
     }
 }
 
+TEST(Completemodel, WhichSupplyEachRecordAddsTo)
+{
+    struct Case {
+        std::string demandtype;
+        float recycledsupply;  // the supply of the kind all of pass 1, recycled in pass 2
+    };
+    // In "components" mode a field set adds only to its own kind, a deposit to its kind and to all.
+    for (const Case& c : {Case{"all", 5.0f + 3.0f}, Case{"components", 3.0f}}) {
+        runarguments args = baseargs();
+        args.demandtype = c.demandtype;
+        args.recycleparams.at(1) = 1.0;
+        args.fieldsets = {fieldset(2000, 1.0, "f")};
+        args.fieldsets[0].type = "Oil";
+        args.deposits = {deposit(2000, 2.0, "d")};
+        scriptedmodels scripts;
+        scripts.fieldscripts[1.0] = {5.0};
+        scripts.depositscripts[2.0] = {{3.0}, 1.0};
+        const outcome o = runwith(args, scripts);
+        EXPECT_EQ(valuesof(o.results.back()).at(1), c.recycledsupply) << c.demandtype;
+    }
+}
+
 TEST(Completemodel, AnUnknownDemandTypeReturnsOnlyTheRecordSeries)
 {
     runarguments args = baseargs();

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "driver/inputs.h"
+#include "driver/validation.h"
+#include "support/tempdir.h"
+
+namespace supplysim {
+namespace {
+
+using testing::tempbase;
+
+// Cells 7 to 17: startyear, drilledfrac, rampyears, peakfrac, declinefrac, wellcurveexp,
+// maxwellurr, numberwells, numberfields, fieldsizeshape, totalurr.
+std::string fieldline(const std::string& numbers)
+{
+    return "Asia,China,North,Oil,Conv,1," + numbers;
+}
+const std::string sound = "1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000";
+
+struct wellcase {
+    const char* what;
+    std::string finalfrac = "0.1";
+    std::string yearoffset = "0";
+    std::string field = fieldline(sound);  // empty: no Field record
+    std::vector<std::string> problems;     // after the base directory
+};
+
+std::vector<std::string> wellproblems(const wellcase& c, const tempbase& base)
+{
+    std::string interaction = "finalfrac," + c.finalfrac + "\nyearoffset," + c.yearoffset + "\n";
+    for (std::size_t line = 3; line <= interactionline::count; ++line) {
+        interaction += "p,1\n";
+    }
+    base.input("Interaction", interaction);
+    base.input("Mine", "header\n");
+    base.input("Field", "header\n" + c.field + (c.field.empty() ? "" : "\n"));
+    std::ostringstream out;
+    std::ostringstream err;
+    const inputtables tables = readinputtables(base.str(), out, err);
+    std::vector<inputproblem> problems;
+    checkfieldinputs(tables, problems);
+    std::vector<std::string> lines;
+    for (const inputproblem& p : problems) {
+        std::string line = formatproblem(p);
+        if (line.rfind(base.str(), 0) == 0) {
+            line.erase(0, base.str().size());
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+const std::string F = "/Inputs/Field.csv:2:";
+const std::string I = "/Inputs/Interaction.csv:";
+
+TEST(FieldInputChecks, RefusesWhatTheWellModelHasNoOutcomeFor)
+{
+    const std::string finalfracrange = "finalfrac must lie strictly between 0 and 1 in a run with field sets";
+    const std::string offset =
+        "the year offset must truncate to 0 in a run with field sets (their fields would start before their first "
+        "year)";
+    const std::vector<wellcase> cases = {
+        {"a sound set", "0.1", "0", fieldline(sound), {}},
+        {"finalfrac 0", "0", "0", fieldline(sound), {I + "1:2: value '0': " + finalfracrange}},
+        {"finalfrac 1", "1", "0", fieldline(sound), {I + "1:2: value '1': " + finalfracrange}},
+        {"finalfrac 0 without field sets", "0", "0", "", {}},
+        {"year offset 0.9", "0.1", "0.9", fieldline(sound), {}},
+        {"year offset -0.9", "0.1", "-0.9", fieldline(sound), {}},
+        {"year offset 1", "0.1", "1", fieldline(sound), {I + "2:2: value '1': " + offset}},
+        {"year offset -1.5", "0.1", "-1.5", fieldline(sound), {I + "2:2: value '-1.5': " + offset}},
+        {"year offset 5 without field sets", "0.1", "5", "", {}},
+        {"drilledfrac 0", "0.1", "0", fieldline("1950,0,2,0.1,0.6,1.0,20,300,12,1.5,2000"),
+         {F + "8: value '0': drilledfrac must be above 0"}},
+        {"rampyears negative", "0.1", "0", fieldline("1950,0.5,-1,0.1,0.6,1.0,20,300,12,1.5,2000"),
+         {F + "9: value '-1': rampyears may not be negative"}},
+        {"rampyears 0", "0.1", "0", fieldline("1950,0.5,0,0.1,0.6,1.0,20,300,12,1.5,2000"), {}},
+        {"peakfrac NA", "0.1", "0", fieldline("1950,0.5,2,NA,0.6,1.0,20,300,12,1.5,2000"),
+         {F + "10: value 'NA': peakfrac must be above 0"}},
+        {"declinefrac 0", "0.1", "0", fieldline("1950,0.5,2,0.1,0,1.0,20,300,12,1.5,2000"),
+         {F + "11: value '0': declinefrac must be above 0 and at most 1"}},
+        {"declinefrac above 1", "0.1", "0", fieldline("1950,0.5,2,0.1,1.2,1.0,20,300,12,1.5,2000"),
+         {F + "11: value '1.2': declinefrac must be above 0 and at most 1"}},
+        {"declinefrac 1", "0.1", "0", fieldline("1950,0.5,2,0.1,1,1.0,20,300,12,1.5,2000"), {}},
+        {"maxwellurr 0", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,0,300,12,1.5,2000"),
+         {F + "13: value '0': maxwellurr must be above 0"}},
+        {"numberfields negative", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,-2,1.5,2000"),
+         {F + "15: value '-2': numberfields must be above 0"}},
+        {"fieldsizeshape 0", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,0,2000"),
+         {F + "16: value '0': fieldsizeshape may not be 0 (the field-size curve divides by 1 - exp(-fieldsizeshape))"}},
+        {"fieldsizeshape negative", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,-1,2000"), {}},
+        {"totalurr 0", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,0"),
+         {F + "17: value '0': totalurr must be above 0"}},
+        {"changed drilledfrac 0", "0.1", "0", fieldline(sound + ",NA,2000,0,NA"),
+         {F + "20: value '0': the changed drilledfrac must be above 0"}},
+        {"change keeping drilledfrac", "0.1", "0", fieldline(sound + ",NA,2000,NA,NA"), {}},
+        {"curve of 1e12 years", "0.1", "0", fieldline("1950,0.5,2,1e-12,0.6,1.0,20,300,12,1.5,2000"),
+         {F + "10: value '1e-12': a well's curve would last 1.93506e+12 years (ramp, plateau and decline), more "
+              "than 10000"}},
+        {"curve of about 1900 years", "0.1", "0", fieldline("1950,0.5,2,0.001,0.6,1.0,20,300,12,1.5,2000"), {}},
+        {"long ramp", "0.1", "0", fieldline("1950,0.5,20001,0.1,0.6,1.0,20,300,12,1.5,2000"),
+         {F + "10: value '0.1': a well's curve would last 10019.9 years (ramp, plateau and decline), more than "
+              "10000"}},
+    };
+    for (const wellcase& c : cases) {
+        tempbase base;
+        EXPECT_EQ(wellproblems(c, base), c.problems) << c.what;
+    }
+}
+
+TEST(FieldInputChecks, ReportsEveryProblemOfEveryLine)
+{
+    wellcase c{"two bad lines", "1.5", "2", fieldline("1950,0,-1,0,0,1.0,0,300,0,0,0"), {}};
+    c.field += "\n" + fieldline(sound) + "\n" + fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,-5");
+    tempbase base;
+    const std::vector<std::string> problems = wellproblems(c, base);
+    ASSERT_EQ(problems.size(), 11u);  // 2 Interaction lines, 8 on line 2, 1 on line 4
+    EXPECT_EQ(problems.back(), "/Inputs/Field.csv:4:17: value '-5': totalurr must be above 0");
+}
+
+}  // namespace
+}  // namespace supplysim
