@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "driver/split.h"
-#include "tempbase.h"
+#include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
-using testsupport::tempbase;
+using testing::tempbase;
 
 struct runresult {
     int status = -1;

@@ -8,12 +8,12 @@
 
 #include "driver/outputs.h"
 #include "driver/reports.h"
-#include "tempbase.h"
+#include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
-using testsupport::tempbase;
+using testing::tempbase;
 
 returningdata record(std::string title, float firstyear, std::vector<float> values)
 {

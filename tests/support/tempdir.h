@@ -1,8 +1,10 @@
-// A base directory in the system's temporary folder, removed when the test ends.
+// A base directory in the system's temporary folder, with its Inputs folder and the four output
+// folders, removed when the test ends.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <stdlib.h>
@@ -20,6 +22,7 @@ public:
         }
         path_ = pattern;
         std::filesystem::create_directories(path_ / "Inputs");
+        makeoutputfolders();
     }
     ~tempbase()
     {
@@ -42,6 +45,21 @@ public:
         for (const char* d : {"Raw_Outputs", "Countries", "Continents", "Minerals"}) {
             std::filesystem::create_directories(path_ / "Outputs" / d);
         }
+    }
+
+    // The path of a file under Outputs/, as the program composes it.
+    std::string output(const std::string& relative) const { return str() + "/Outputs/" + relative; }
+    bool exists(const std::string& relative) const { return std::filesystem::exists(path_ / "Outputs" / relative); }
+    // The whole content of a file under Outputs/ ("<missing>" when there is none).
+    std::string read(const std::string& relative) const
+    {
+        std::ifstream in(path_ / "Outputs" / relative, std::ios::binary);
+        if (!in) {
+            return "<missing>";
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
 private:

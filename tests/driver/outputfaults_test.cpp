@@ -1,0 +1,94 @@
+// Output folders and names as users get them wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "driver/app.h"
+#include "driver/outputs.h"
+#include "driver/split.h"
+#include "support/tempdir.h"
+
+namespace supplysim {
+namespace {
+
+using testing::tempbase;
+
+returningdata record(std::string title, std::vector<float> values)
+{
+    returningdata r;
+    r.title = std::move(title);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        r.series.push_back({2000.0f + static_cast<float>(k), values[k]});
+    }
+    return r;
+}
+
+// The first cell of every row after the header.
+std::vector<std::string> rownames(const std::string& table)
+{
+    std::vector<std::string> names;
+    std::vector<std::string> rows = splitstring(table, '\n');
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (!rows[i].empty()) {
+            names.push_back(splitstring(rows[i], ',').at(0));
+        }
+    }
+    return names;
+}
+
+TEST(OutputFaults, AFileWhereTheRawFolderShouldBe)
+{
+    tempbase base;
+    const std::filesystem::path examples = std::filesystem::path(SUPPLYSIM_EXAMPLES_DIR) / "basic" / "Inputs";
+    for (const char* table : {"Interaction.csv", "Mine.csv", "Field.csv"}) {
+        std::filesystem::copy_file(examples / table, base.path() / "Inputs" / table);
+    }
+    std::filesystem::remove(base.path() / "Outputs" / "Raw_Outputs");
+    std::ofstream(base.path() / "Outputs" / "Raw_Outputs") << "not a folder\n";
+
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runmain({"supplysim", base.str()}, out, err), 1);
+    // One "doh" per series, every one named on standard error; the rest is written.
+    const std::vector<std::string> summary = rownames(base.read("Raw_Summary.csv"));
+    ASSERT_EQ(summary.size(), 8u);
+    std::size_t doh = 0;
+    for (std::size_t at = out.str().find("doh\n" + base.output("Raw_Outputs/")); at != std::string::npos;
+         at = out.str().find("doh\n" + base.output("Raw_Outputs/"), at + 1)) {
+        ++doh;
+    }
+    EXPECT_EQ(doh, 8u);
+    EXPECT_NE(err.str().find("supplysim: error: could not write " + base.output("Raw_Outputs/")), std::string::npos);
+    EXPECT_EQ(rownames(base.read("Countries.csv")),
+              (std::vector<std::string>{"China", "Norway", "Poland", "Production", "Recycle", "Demand"}));
+    EXPECT_TRUE(base.exists("Minerals/Coal.csv"));
+}
+
+TEST(OutputFaults, ATitleTooLongForAFileNameFailsAloneAndNonAsciiNamesSortByBytes)
+{
+    tempbase base;
+    const std::string longcountry(300, 'x');
+    std::ostringstream out;
+    std::ostringstream err;
+    const bool written = writeoutputs(base.str(),
+                                      {record("Asia+" + longcountry + "+R+Oil+T+1", {1, 2}),
+                                       record("Europe+\xc3\x85land+R+Oil+T+1", {3}), record("Europe+Zed+R+Oil+T+1", {4}),
+                                       record("Europe+apple+R+Gas+T+1", {5})},
+                                      out, err);
+    EXPECT_FALSE(written);
+    EXPECT_NE(out.str().find("doh\n" + base.output("Raw_Outputs/Asia+" + longcountry + "+R+Oil+T+1.csv") + "\n"),
+              std::string::npos);
+    EXPECT_NE(out.str().find("doh\n" + base.output("Countries/" + longcountry + ".csv") + "\n"), std::string::npos);
+    EXPECT_EQ(base.read("Raw_Outputs/Europe+Zed+R+Oil+T+1.csv"), "2000,4\n");
+    EXPECT_EQ(base.read("Countries/\xc3\x85land.csv").empty(), false);
+    // The long name still counts in the summary and the tables; names in ascending byte order.
+    EXPECT_EQ(rownames(base.read("Raw_Summary.csv")).size(), 4u);
+    EXPECT_EQ(rownames(base.read("Countries.csv")),
+              (std::vector<std::string>{"Zed", "apple", "\xc3\x85land", "Production"}));
+    EXPECT_EQ(rownames(base.read("Continents.csv")), (std::vector<std::string>{"Asia", "Europe", "Production"}));
+}
+
+}  // namespace
+}  // namespace supplysim
