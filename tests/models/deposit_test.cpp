@@ -338,6 +338,41 @@ TEST(DepositStep, RejectedUpgradeLeavesThePeakRaised)
     EXPECT_EQ(out.str(), "");
 }
 
+TEST(DepositStep, ARejectedUpgradeRejectsTheLaterCandidates)
+{
+    depositsettings set = quietsettings();
+    set.capfactor = 1;
+    set.caplimit = 15;
+    // Beside the upgradeable mine (85 left) a small one: URR 20, peak 2, 17 left at year index
+    // 4, above its threshold of 14; upgraded, it would keep the totals at or below 14.
+    painful st = upgradeablestate();
+    cmines small = plainmine(1, 20, 2);
+    book(st, small);
+    small.remaining = 17;
+    st.online.push_back(small);
+    st.generated = 2;
+    st.minesprev = 2;
+    st.minestarget = 2;
+    st.peakaccepted = 12;
+    st.peaktrial = 12;
+    std::ostringstream out;
+    const painful both = painfulmodelproc(st, set, upgradepass(), out);
+    // The large one goes first (19.21875 + 2) and is rejected; the raised peak rejects the
+    // small one too.
+    EXPECT_EQ(both.peaktrial, 21.21875);
+    EXPECT_EQ(both.online.at(0).upgraded, -1);
+    EXPECT_EQ(both.online.at(1).upgraded, -1);
+    EXPECT_EQ(both.profile, st.profile);
+
+    // Alone, the small one passes.
+    st.online.at(0).remaining = 70;
+    const painful alone = painfulmodelproc(st, set, upgradepass(), out);
+    EXPECT_EQ(alone.online.at(1).upgraded, 4);
+    EXPECT_EQ(alone.online.at(1).peak, 2);
+    EXPECT_LE(alone.peaktrial, 14);
+    EXPECT_EQ(alone.peakaccepted, alone.peaktrial);
+}
+
 TEST(DepositStep, UpgradeCandidatesAndOrder)
 {
     depositsettings set = quietsettings();
