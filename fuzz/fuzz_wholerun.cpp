@@ -104,6 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     parsefield(tables, fieldlines, out);
     const std::vector<inputproblem> problems = validateinputs(tables);
     if (std::getenv("FUZZ_DEBUG") != nullptr) {
+        for (const std::vector<std::string>* table : {&lines, &minelines, &fieldlines}) {
+            for (const std::string& line : *table) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
+        }
         for (const inputproblem& p : problems) {
             std::fprintf(stderr, "%s\n", formatproblem(p).c_str());
         }

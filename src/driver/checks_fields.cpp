@@ -72,10 +72,11 @@ void checkfieldinputs(const inputtables& tables, std::vector<inputproblem>& prob
         positive(f.maxwellurr, fieldcolumn::maxwellurr, "maxwellurr");
         positive(f.numberfields, fieldcolumn::numberfields, "numberfields");
         positive(f.totalurr, fieldcolumn::totalurr, "totalurr");
-        if (f.fieldsizeshape == 0.0) {
+        const double sizedivisor = 1 - std::exp(-f.fieldsizeshape);
+        if (std::isfinite(f.fieldsizeshape) && (sizedivisor == 0.0 || !std::isfinite(sizedivisor))) {
             problems.push_back(cellproblem(file, row, fieldcolumn::fieldsizeshape,
                                            "fieldsizeshape may not be 0 (the field-size curve divides by "
-                                           "1 - exp(-fieldsizeshape))"));
+                                           "1 - exp(-fieldsizeshape), which must be a number other than 0)"));
         }
         const bool rampsound = f.rampyears >= 0.0;
         if (!rampsound) {

@@ -96,6 +96,11 @@ void checkmineinputs(const inputtables& tables, std::vector<inputproblem>& probl
                                            "growthcoef may not be 0 or so near 0 that exp(-growthcoef) is 1 (the "
                                            "reserve-growth level divides by exp(-growthcoef) - 1)"));
         }
+        if (!d.prefchanges.empty() && cellgiven(row.cells, column::changevalue) && d.prefchanges.front().growthcoef == 0.0) {
+            problems.push_back(cellproblem(file, row, column::changevalue,
+                                           "a change record's growthcoef may not be 0 (the change rescales the "
+                                           "cumulative production by old / new growthcoef)"));
+        }
         if (std::isfinite(d.totalurr) && !(d.totalurr > 0.0)) {
             problems.push_back(cellproblem(file, row, minecolumn::totalurr, "totalurr must be above 0"));
         }

@@ -52,8 +52,8 @@ struct depositstep {
 
 // The cap test of one unit over its trial totals. The totals are written into trial, the running
 // peak is raised by them, and the unit is accepted while the raised peak times capfactor stays at
-// or below caplimit; an accepted unit's totals go into profile. A rejected unit leaves profile and
-// the raised peaktrial as they are: the caller decides what happens to peaktrial.
+// or below caplimit; the caller books an accepted unit's totals into profile and decides what
+// becomes of the raised peaktrial after a rejection.
 bool passescap(depositstep& w, const std::vector<trialentry>& totals)
 {
     for (const trialentry& e : totals) {

@@ -64,7 +64,7 @@ recordphase phaseof(double runstart, double currentyear, bool alive, bool idlest
 void watchidle(idlewatch& watch, const passframe& frame, double production, bool stillrunning, bool changeahead)
 {
     watch.lastrunpass = frame.passindex;
-    if (production > 0.0) {
+    if (production > idleproduction) {
         watch.idlepasses = 0;
         return;
     }

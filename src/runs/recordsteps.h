@@ -55,7 +55,13 @@ recordphase phaseof(double runstart, double currentyear, bool alive, bool idlest
 // cap test, so its final push repeats for ever) would keep the year loop going without end. After
 // `idlelimit` consecutive running passes without production, and with no change record of its
 // own still ahead, it counts as stopped: it is not stepped again and supplies 0.
+//
+// A production not above `idleproduction`, the threshold below which the deposit step itself takes
+// next year's booked production for none, counts as none: a final push that leaves a rounding
+// residue of URR opens a mine of about 1e-13 every year, which the cap admits while it rejects
+// every real mine.
 inline constexpr int idlelimit = 1000;
+inline constexpr double idleproduction = 1e-7;
 
 struct idlewatch {
     int idlepasses = 0;

@@ -53,6 +53,7 @@ std::vector<std::string> wellproblems(const wellcase& c, const tempbase& base)
 }
 
 const std::string F = "/Inputs/Field.csv:2:";
+const std::string sizeshape = "fieldsizeshape may not be 0 (the field-size curve divides by 1 - exp(-fieldsizeshape), which must be a number other than 0)";
 const std::string I = "/Inputs/Interaction.csv:";
 
 TEST(FieldInputChecks, RefusesWhatTheWellModelHasNoOutcomeFor)
@@ -88,7 +89,11 @@ TEST(FieldInputChecks, RefusesWhatTheWellModelHasNoOutcomeFor)
         {"numberfields negative", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,-2,1.5,2000"),
          {F + "15: value '-2': numberfields must be above 0"}},
         {"fieldsizeshape 0", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,0,2000"),
-         {F + "16: value '0': fieldsizeshape may not be 0 (the field-size curve divides by 1 - exp(-fieldsizeshape))"}},
+         {F + "16: value '0': " + sizeshape}},
+        {"fieldsizeshape too near 0", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,1e-17,2000"),
+         {F + "16: value '1e-17': " + sizeshape}},
+        {"fieldsizeshape whose curve overflows", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,-1000,2000"),
+         {F + "16: value '-1000': " + sizeshape}},
         {"fieldsizeshape negative", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,-1,2000"), {}},
         {"totalurr 0", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,0"),
          {F + "17: value '0': totalurr must be above 0"}},

@@ -94,6 +94,10 @@ TEST(MineInputChecks, RefusesWhatTheDepositStepHasNoOutcomeFor)
          {"M:2:17: value '0': totalurr must be above 0"}},
         {"a first mine that underflows to no URR", "0", mineline("2000,1e-200,1e-200,1e-200,1e-200,1989,0.05,5,1e-200,1,5000"),
          "", {"M:2:8: value '1e-200': the first new mine's URR (0) must be above 0"}},
+        {"a change record's growthcoef 0", "0", mineline(soundmine + ",NA,2010,0,NA"), "",
+         {"M:2:20: value '0': a change record's growthcoef may not be 0 (the change rescales the cumulative "
+          "production by old / new growthcoef)"}},
+        {"a change record without a growthcoef of its own", "0", mineline(soundmine + ",NA,2010,NA,NA"), "", {}},
     };
     for (const minecase& c : cases) {
         EXPECT_EQ(mineproblems(c), c.problems) << c.what;

@@ -292,6 +292,25 @@ TEST(Writeoutputs, SpecialNamesAndWorldRows)
     }
 }
 
+// "demandall" and "recycle" take their places in the byte order of the names: after every
+// capitalised name, among the lower-case ones. The failed opens of the country files show the
+// order in which they are written.
+TEST(Writeoutputs, SpecialNamesSortAfterCapitalisedNames)
+{
+    tempbase base;
+    std::filesystem::remove(base.path() / "Outputs" / "Countries");
+    const written w = write(base, {record("recycle+recycle+recycle+recycle+recycle+recycle", 2000, {1}),
+                                   record("Asia+zinc+R+Coal+Hard+1", 2000, {2}),
+                                   record("demandall+demandall+demandall+demandall+demandall+demandall", 2000, {3}),
+                                   record("Asia+Zambia+R+Coal+Hard+1", 2000, {4}), record("Asia+egypt+R+Coal+Hard+1", 2000, {5})});
+    EXPECT_FALSE(w.ok);
+    std::string doh;
+    for (const char* country : {"Zambia", "demandall", "egypt", "recycle", "zinc"}) {
+        doh += "doh\n" + base.output(std::string("Countries/") + country + ".csv") + "\n";
+    }
+    EXPECT_EQ(w.out, doh);
+}
+
 TEST(Writeoutputs, MineralWithTwoTypesInByteOrder)
 {
     tempbase base;

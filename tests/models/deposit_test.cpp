@@ -211,6 +211,40 @@ TEST(DepositStep, ReopenedUpgradedMineRunsAtTwiceItsPeak)
     EXPECT_TRUE(after.waiting.empty());
 }
 
+TEST(DepositStep, ReopenedLifeComesFromRemainingWhileTheCurveUsesUrr)
+{
+    painful st = quietstate();
+    cmines m = plainmine(1, 60, 10);
+    m.upgraded = 4;
+    m.upgradeage = 4;
+    m.remaining = 10;
+    cmines spent = plainmine(1, 40, 10);
+    spent.remaining = -2;
+    st.waiting = {spent, m};
+    st.minesprev = 1;
+    st.minestarget = 3;
+    std::ostringstream out;
+    const painful after = painfulmodelproc(st, quietsettings(), passat(3), out);
+    ASSERT_EQ(after.online.size(), 2u);
+    // The upgraded one first: minelife(10, 20, 2, 2002) is the triangle's ceil(2002 + 2 + 1),
+    // while the booking follows the URR-60 curve at peak 20 from year index 3, cut at 2005.
+    const cmines& r = after.online[0];
+    EXPECT_EQ(r.lifeyear, 2005);
+    EXPECT_EQ(r.endindex, 6);
+    EXPECT_EQ(r.remaining, 10 - 1.25);
+    // The spent one is reopened with nothing left: a one-year curve (life ceil(2002 + 1)) of
+    // its URR 40, booked in 2002 and 2003 as 0.625 and 5.
+    const cmines& z = after.online[1];
+    EXPECT_EQ(z.lifeyear, 2003);
+    EXPECT_EQ(z.remaining, 0 - 0.625);
+    EXPECT_EQ(out.str(), "warning remaining reserves are negative, panic if the following is smaller than -1 -2\n");
+    const std::vector<double> booked = {0, 0, 1.25 + 0.625, 10 + 5, 18.75, 18.75, 0};
+    for (std::size_t k = 0; k < booked.size(); ++k) {
+        EXPECT_EQ(after.profile[k], booked[k]) << k;
+    }
+    EXPECT_TRUE(after.waiting.empty());
+}
+
 TEST(DepositStep, OpeningDoesNothingWithoutARise)
 {
     painful st = quietstate();
@@ -302,6 +336,41 @@ TEST(DepositStep, RejectedUpgradeLeavesThePeakRaised)
     EXPECT_EQ(after.minestarget, 2);
     EXPECT_EQ(after.developed, 4980);
     EXPECT_EQ(out.str(), "");
+}
+
+TEST(DepositStep, ARejectedUpgradeRejectsTheLaterCandidates)
+{
+    depositsettings set = quietsettings();
+    set.capfactor = 1;
+    set.caplimit = 15;
+    // Beside the upgradeable mine (85 left) a small one: URR 20, peak 2, 17 left at year index
+    // 4, above its threshold of 14; upgraded, it would keep the totals at or below 14.
+    painful st = upgradeablestate();
+    cmines small = plainmine(1, 20, 2);
+    book(st, small);
+    small.remaining = 17;
+    st.online.push_back(small);
+    st.generated = 2;
+    st.minesprev = 2;
+    st.minestarget = 2;
+    st.peakaccepted = 12;
+    st.peaktrial = 12;
+    std::ostringstream out;
+    const painful both = painfulmodelproc(st, set, upgradepass(), out);
+    // The large one goes first (19.21875 + 2) and is rejected; the raised peak rejects the
+    // small one too.
+    EXPECT_EQ(both.peaktrial, 21.21875);
+    EXPECT_EQ(both.online.at(0).upgraded, -1);
+    EXPECT_EQ(both.online.at(1).upgraded, -1);
+    EXPECT_EQ(both.profile, st.profile);
+
+    // Alone, the small one passes.
+    st.online.at(0).remaining = 70;
+    const painful alone = painfulmodelproc(st, set, upgradepass(), out);
+    EXPECT_EQ(alone.online.at(1).upgraded, 4);
+    EXPECT_EQ(alone.online.at(1).peak, 2);
+    EXPECT_LE(alone.peaktrial, 14);
+    EXPECT_EQ(alone.peakaccepted, alone.peaktrial);
 }
 
 TEST(DepositStep, UpgradeCandidatesAndOrder)
@@ -457,6 +526,50 @@ TEST(DepositStep, ShuttingOneMinePutsItBack)
     EXPECT_EQ(after.reserves, 5000 - 50);
     EXPECT_EQ(after.developed, 5000);
     EXPECT_EQ(after.profile, st.profile);
+}
+
+TEST(DepositStep, ShuttingWithNothingOnline)
+{
+    painful st = quietstate();
+    st.profile.assign(30, 1.0);
+    st.minesprev = 3;
+    st.minestarget = 2;
+    st.shutnet = 4;
+    st.developed = 4000;
+    std::ostringstream out;
+    const painful after = painfulmodelproc(st, quietsettings(), passat(6), out);
+    EXPECT_EQ(out.str(), "too many mines shutting down\nwarning too few mines removed 0 1 0\n");
+    EXPECT_EQ(after.minestarget, 3);
+    EXPECT_EQ(after.shutnet, 4);
+    EXPECT_EQ(after.shutnetprev, 4);
+    EXPECT_EQ(after.reserves, 4000);
+    EXPECT_EQ(after.reservesbooked, 4000);
+}
+
+TEST(DepositStep, CumulativeProductionAndRescale)
+{
+    depositsettings set = quietsettings();
+    painful st = quietstate();
+    st.profile.assign(30, 3.0);
+    st.cumprod = 55;
+    std::ostringstream out;
+    // Year index 1: 0 whatever comes in.
+    EXPECT_EQ(painfulmodelproc(st, set, passat(1), out).cumprod, 0);
+    // Later: the previous year's entry is added.
+    EXPECT_EQ(painfulmodelproc(st, set, passat(4), out).cumprod, 58);
+    // A change record's year rescales it by old over new growthcoef; cumprodprev then leaves
+    // last year's production as the change.
+    set.growthcoefold = 2;
+    set.growthcoef = 4;
+    depositpass p = passat(4);
+    p.rescale = true;
+    const painful rescaled = painfulmodelproc(st, set, p, out);
+    EXPECT_EQ(rescaled.cumprod, 29);
+    EXPECT_EQ(rescaled.cumprodprev, 29);
+    p.yearindex = 1;
+    const painful first = painfulmodelproc(st, set, p, out);
+    EXPECT_EQ(first.cumprod, 0);
+    EXPECT_EQ(first.cumprodprev, 0);
 }
 
 TEST(DepositStep, ReserveTargetAsWritten)
@@ -643,6 +756,11 @@ TEST(DepositStep, FinalPushAndEnd)
     const painful held = painfulmodelproc(later, set, passat(2), out);
     EXPECT_TRUE(held.finalpush);
     EXPECT_EQ(held.reserves, 650);
+
+    // Next year's booked production at exactly 10^-7 is not below it: no push.
+    painful threshold = st;
+    threshold.profile = {10, 1e-7, 0};
+    EXPECT_FALSE(painfulmodelproc(threshold, set, passat(1), out).finalpush);
 
     // Nothing booked next year, no mine wanted and everything developed: the deposit ends.
     painful done = quietstate(1000);

@@ -52,10 +52,9 @@ double wholelife(const painful& st)
     return std::accumulate(st.profile.begin(), st.profile.end(), 0.0);
 }
 
-TEST(DepositLife, SmallDepositWithAnUpgradeACapAndADisruption)
+// Mines of URR 100, peak 10, ramp 2; 400 in all; cap off.
+reservdata smalldeposit()
 {
-    // Mines of URR 100, peak 10, ramp 2 (life 12); 400 in all; cap 30; growthcoef 2; one upgrade
-    // allowed in year index 4; a disruption from 2010 to 2012 falling to half.
     reservdata r;
     r.startyear = 2000;
     r.peakearly = 10;
@@ -67,9 +66,24 @@ TEST(DepositLife, SmallDepositWithAnUpgradeACapAndADisruption)
     r.growthcoef = 2;
     r.rampyears = 2;
     r.totalurr = 400;
+    r.upgradeyears = 1;
+    return r;
+}
+
+depositpass plainpass(int y)
+{
+    depositpass p;
+    p.yearindex = y;
+    return p;
+}
+
+TEST(DepositLife, SmallDepositWithAnUpgradeACapAndADisruption)
+{
+    // The small deposit with a cap of 30, one upgrade allowed in year index 4 and a disruption
+    // from 2010 to 2012 falling to half.
+    reservdata r = smalldeposit();
     r.capfactor = 1;
     r.caplimit = 30;
-    r.upgradeyears = 1;
     r.disruptions = {{2010, 2012, 1, 0.5}};
     const lifeoutcome life = steplife(r, [](int y) {
         depositpass p;
@@ -141,6 +155,34 @@ TEST(DepositLife, SmallDepositWithAnUpgradeACapAndADisruption)
     EXPECT_EQ(life.last.developed, 400);
     EXPECT_EQ(life.last.lastyear, 2036);
     EXPECT_EQ(wholelife(life.last), 400);
+}
+
+TEST(DepositLife, DisruptionOfNoLengthLeavesReservesUndefinedUntilTheFinalPush)
+{
+    reservdata r = smalldeposit();
+    r.disruptions = {{2005, 2005, 1, 0.5}};
+    const lifeoutcome life = steplife(r, plainpass);
+    // In 2005 the factor is 0/0: the reserves are not a number until the final push books them
+    // at the deposit's URR; every mine is still opened, booked and ended.
+    EXPECT_TRUE(std::isnan(life.years.at(5).reserves));
+    EXPECT_FALSE(life.last.active);
+    EXPECT_TRUE(life.last.finalpush);
+    EXPECT_EQ(life.last.reserves, 400);
+    EXPECT_NEAR(wholelife(life.last), 400, 1e-9);
+}
+
+TEST(DepositLife, CapBelowOneMinesPeakPushesEveryYear)
+{
+    reservdata r = smalldeposit();
+    r.capfactor = 1;
+    r.caplimit = 5;
+    lifeoutcome life = steplife(r, plainpass, 30, [](const painful&) {});
+    // Every new mine is rejected: nothing is produced, and the step keeps asking for the mines.
+    EXPECT_TRUE(life.last.active);
+    EXPECT_TRUE(life.last.finalpush);
+    EXPECT_EQ(wholelife(life.last), 0);
+    EXPECT_EQ(life.last.online.size(), 0u);
+    EXPECT_GT(life.last.waiting.size(), 0u);
 }
 
 // The deposit whose disrupted years once raised the mine target above its mines.

@@ -92,6 +92,22 @@ TEST(Wellingmodel, DemandFollowsTheShortage)
     EXPECT_NEAR(std::exp(0.02 - 0.1 * 0.5), std::exp(-0.03), 1e-15);
 }
 
+TEST(Wellingmodel, AShortageOfAHalfCutsTheGrowthToExpMinus003)
+{
+    wellingparams p = baseparams();
+    p.initialdemand = 15.0;
+    p.growthrate = 0.0;  // pass 1 demands 15 exactly; the change brings the rate to 0.02 from pass 2
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = {10.0, 0.0};  // supply 10 against 15: a shortage of exactly 0.5
+    const wellsoutcome o = runwells({fieldset(2000, 1.0, "f")}, p, scripts, {{2000.0, 0.02}});
+    const std::vector<float> demand = demandvalues(o);
+    ASSERT_EQ(demand.size(), 4u);
+    EXPECT_EQ(demand[1], 15.0f);
+    EXPECT_EQ(demand[2], static_cast<float>(15.0 * std::exp(0.02 - 0.1 * 0.5)));
+    EXPECT_NEAR(demand[2], 15.0 * std::exp(-0.03), 1e-5);
+    EXPECT_EQ(scripts.fieldcalls.at(1).wellgrowth, 0.5 * 0.5);
+}
+
 TEST(Wellingmodel, NoResponseGrowsTheDemandByTheRateAlone)
 {
     wellingparams p = baseparams();
