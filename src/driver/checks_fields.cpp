@@ -1,11 +1,14 @@
 // The well side: values for which the well curve, the field step or the resource-set step have
 // no defined outcome (divisions by zero, infinite or undefined well counts and field sizes, curves
 // too long to book, fields that would start before their first year).
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
 
 #include "driver/validation.h"
+#include "models/fields.h"
+#include "models/wholenumbers.h"
 
 namespace supplysim {
 
@@ -77,6 +80,22 @@ void checkfieldinputs(const inputtables& tables, std::vector<inputproblem>& prob
             problems.push_back(cellproblem(file, row, fieldcolumn::fieldsizeshape,
                                            "fieldsizeshape may not be 0 (the field-size curve divides by "
                                            "1 - exp(-fieldsizeshape), which must be a number other than 0)"));
+        }
+        if (f.totalurr > 0.0 && f.numberfields > 0.0 && std::isfinite(f.fieldsizeshape) && sizedivisor != 0.0 &&
+            std::isfinite(sizedivisor)) {
+            // The curve's steps are smallest at its ends: there a step can round to nothing.
+            const fieldsmodelsettings sizes = fieldsmodelsettingsfor(f, finalfrac, 0, 0);
+            const int last = std::max(1, truncatedint(f.numberfields));
+            for (const int field : {1, last}) {
+                const double urr = fieldurrof(sizes, field);
+                if (!(urr > 0.0)) {
+                    std::ostringstream text;
+                    text << "the field-size curve gives field " << field << " a URR of " << urr
+                         << ", not above 0 (fieldsizeshape too close to 0 or too steep for numberfields)";
+                    problems.push_back(cellproblem(file, row, fieldcolumn::fieldsizeshape, text.str()));
+                    break;
+                }
+            }
         }
         const bool rampsound = f.rampyears >= 0.0;
         if (!rampsound) {

@@ -147,6 +147,9 @@ struct fieldsmodelsettings {
 fieldsmodelsettings fieldsmodelsettingsfor(const reservwelldata& record, double finalfrac, int startbase,
                                            int yearoffset);
 
+// The URR of field number i of a set: its share of the field-size curve.
+double fieldurrof(const fieldsmodelsettings& settings, int i);
+
 // The state a resource set starts from before its first step: every list empty, `setalive` set,
 // `allfields` clear, `fieldsprev` 0, `fieldstarget` 1, `setcumprod` 0.
 wellpainfulfields startfieldsstate();

@@ -18,6 +18,15 @@ double fieldsizecurve(const fieldsmodelsettings& settings, double x)
            (1 - std::exp(-settings.fieldsizeshape));
 }
 
+}  // namespace
+
+double fieldurrof(const fieldsmodelsettings& settings, int i)
+{
+    return fieldsizecurve(settings, i) - fieldsizecurve(settings, i - 1.0);
+}
+
+namespace {
+
 // Field k's elements, moved out of the set's lists into a field state.
 wellpainful takefield(wellpainfulfields& state, std::size_t k)
 {
@@ -113,7 +122,7 @@ void growfieldlists(wellpainfulfields& state, std::size_t count)
 // Appends field number i, born in `year`, to every per-field list.
 void createfield(wellpainfulfields& state, const fieldsmodelsettings& settings, int i, int year, std::ostream& out)
 {
-    const double fieldurr = fieldsizecurve(settings, i) - fieldsizecurve(settings, i - 1.0);
+    const double fieldurr = fieldurrof(settings, i);
     wellpainful field = newfieldstate(year);
 
     const double m = std::ceil(fieldurr / settings.totalurr * settings.numberwells);

@@ -95,6 +95,13 @@ TEST(FieldInputChecks, RefusesWhatTheWellModelHasNoOutcomeFor)
         {"fieldsizeshape whose curve overflows", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,-1000,2000"),
          {F + "16: value '-1000': " + sizeshape}},
         {"fieldsizeshape negative", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,-1,2000"), {}},
+        // 1 - exp(-50 * 0.81) rounds to 1: field 10 gets nothing.
+        {"fieldsizeshape 50 for 10 fields", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,10,50,2000"),
+         {F + "16: value '50': the field-size curve gives field 10 a URR of 0, not above 0 (fieldsizeshape too "
+              "close to 0 or too steep for numberfields)"}},
+        {"fieldsizeshape 20 for 10 fields", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,10,20,2000"), {}},
+        {"fieldsizeshape 50 for 2.5 fields", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,2.5,50,2000"),
+         {}},
         {"totalurr 0", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,0"),
          {F + "17: value '0': totalurr must be above 0"}},
         {"changed drilledfrac 0", "0.1", "0", fieldline(sound + ",NA,2000,0,NA"),
