@@ -4,8 +4,9 @@
 
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <vector>
+
+#include "models/wholenumbers.h"
 
 namespace supplysim {
 
@@ -25,21 +26,6 @@ inline void addat(std::vector<double>& list, long long index, double amount)
     if (inlist(list, index)) {
         list[static_cast<std::size_t>(index)] += amount;
     }
-}
-
-// Truncation toward zero, saturated at the ends of int's range; NaN gives 0.
-inline int truncatedint(double v)
-{
-    if (std::isnan(v)) {
-        return 0;
-    }
-    if (v >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    if (v <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(v);
 }
 
 // Truncation toward zero to a list index; NaN and values out of range give -1 (no element).
