@@ -111,22 +111,28 @@ bool qualifiesforupgrade(const depositstep& w, const cmines& mine)
 bool tryupgrade(depositstep& w, cmines& mine)
 {
     const double age = w.yearindex() - mine.startindex + 1;
-    std::vector<trialentry> totals;
-    forwhole(std::trunc(age), std::trunc(mine.endindex - mine.startindex + 1), [&](double j) {
-        const double y = std::trunc(j + mine.startindex - 1);
-        const double* entry = entryat(w.st.profile, j + mine.startindex - 2);
-        if (entry == nullptr) {
-            return;  // no booked year there: nothing to replace
-        }
-        const double old = prodmineattimet(mine.urr, mine.peak, w.set.rampyears, mine.startindex, y, w.set.minplateau);
-        const double upgraded = upgradprodattimet(mine.urr, mine.remaining, mine.peak, w.set.rampyears,
-                                                  mine.startindex, y, w.set.minplateau, age, mine.endindex, w.out);
-        totals.push_back({static_cast<std::size_t>(std::trunc(j + mine.startindex - 2)), upgraded + (*entry - old)});
-    });
-    if (w.capon() && !passescap(w, totals)) {
+    const auto upgradedtotals = [&]() {
+        std::vector<trialentry> totals;
+        forwhole(std::trunc(age), std::trunc(mine.endindex - mine.startindex + 1), [&](double j) {
+            const double y = std::trunc(j + mine.startindex - 1);
+            const double* entry = entryat(w.st.profile, j + mine.startindex - 2);
+            if (entry == nullptr) {
+                return;  // no booked year there: nothing to replace
+            }
+            const double old =
+                prodmineattimet(mine.urr, mine.peak, w.set.rampyears, mine.startindex, y, w.set.minplateau);
+            const double upgraded = upgradprodattimet(mine.urr, mine.remaining, mine.peak, w.set.rampyears,
+                                                      mine.startindex, y, w.set.minplateau, age, mine.endindex, w.out);
+            totals.push_back(
+                {static_cast<std::size_t>(std::trunc(j + mine.startindex - 2)), upgraded + (*entry - old)});
+        });
+        return totals;
+    };
+    if (w.capon() && !passescap(w, upgradedtotals())) {
         return false;  // peaktrial keeps the value the trial raised it to
     }
-    booktotals(w, totals);
+    // The booking computes the totals afresh, after the trial too (repeating the curve's warnings).
+    booktotals(w, upgradedtotals());
     mine.urratupgrade = mine.remaining;
     mine.upgradeage = age;
     mine.upgraded = truncatedint(age);

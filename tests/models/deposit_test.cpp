@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 #include <sstream>
+#include <string>
 
 #include "deposit_fixture.h"
 
@@ -303,6 +304,47 @@ TEST(DepositStep, UpgradeRebooksTheRestOfTheMinesLife)
     }
     EXPECT_EQ(std::accumulate(after.profile.begin() + 3, after.profile.end(), 0.0), 85);
     EXPECT_EQ(after.thisyear, 10);
+}
+
+TEST(DepositStep, AnAcceptedCappedUpgradeComputesItsYearsTwice)
+{
+    // upgradeyears -5 lets a mine with 40 left qualify (threshold 20 - 100 + 50 = -50), below
+    // five ramp volumes (50): every upgraded year warns of the added unit's plateau of -5. The
+    // upgrade covers year indices 4 to 14 (11 years); depletion then takes one more year.
+    const std::string warning = "error remaining reserves too low -5\n";
+    const auto warnings = [&](const std::string& text) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(warning); at != std::string::npos; at = text.find(warning, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    depositsettings set = quietsettings();
+    set.upgradeyears = -5;
+    painful st = upgradeablestate();
+    st.online.at(0).remaining = 40;
+
+    // Cap off: the totals are computed once and booked.
+    std::ostringstream uncapped;
+    const painful free = painfulmodelproc(st, set, upgradepass(), uncapped);
+    EXPECT_EQ(free.online.at(0).upgraded, 4);
+    EXPECT_EQ(warnings(uncapped.str()), 11u + 1u);
+
+    // Cap on and accepted: the trial computes the totals, the booking computes them again.
+    set.capfactor = 1;
+    set.caplimit = 1000;
+    std::ostringstream capped;
+    const painful accepted = painfulmodelproc(st, set, upgradepass(), capped);
+    EXPECT_EQ(accepted.online.at(0).upgraded, 4);
+    EXPECT_EQ(accepted.profile, free.profile);
+    EXPECT_EQ(warnings(capped.str()), 11u + 11u + 1u);
+
+    // Cap on and rejected: the trial alone.
+    set.caplimit = 5;
+    std::ostringstream rejected;
+    const painful kept = painfulmodelproc(st, set, upgradepass(), rejected);
+    EXPECT_EQ(kept.online.at(0).upgraded, -1);
+    EXPECT_EQ(warnings(rejected.str()), 11u);
 }
 
 TEST(DepositStep, RejectedUpgradeLeavesThePeakRaised)
