@@ -74,6 +74,11 @@ void checkfieldinputs(const inputtables& tables, std::vector<inputproblem>& prob
         }
         positive(f.maxwellurr, fieldcolumn::maxwellurr, "maxwellurr");
         positive(f.numberfields, fieldcolumn::numberfields, "numberfields");
+        if (f.numberfields > 0.0 && f.numberfields < 1.0) {
+            problems.push_back(cellproblem(file, row, fieldcolumn::numberfields,
+                                           "numberfields must be at least 1 (the first year creates field 1, which "
+                                           "would get more than totalurr)"));
+        }
         positive(f.totalurr, fieldcolumn::totalurr, "totalurr");
         const double sizedivisor = 1 - std::exp(-f.fieldsizeshape);
         if (std::isfinite(f.fieldsizeshape) && (sizedivisor == 0.0 || !std::isfinite(sizedivisor))) {

@@ -88,6 +88,11 @@ TEST(FieldInputChecks, RefusesWhatTheWellModelHasNoOutcomeFor)
          {F + "13: value '0': maxwellurr must be above 0"}},
         {"numberfields negative", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,-2,1.5,2000"),
          {F + "15: value '-2': numberfields must be above 0"}},
+        // Field 1 is always created: with 0.5 fields it would get more than totalurr.
+        {"numberfields 0.5", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,0.5,1.5,2000"),
+         {F + "15: value '0.5': numberfields must be at least 1 (the first year creates field 1, which would "
+              "get more than totalurr)"}},
+        {"numberfields 1", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,1,1.5,2000"), {}},
         {"fieldsizeshape 0", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,0,2000"),
          {F + "16: value '0': " + sizeshape}},
         {"fieldsizeshape too near 0", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,1e-17,2000"),
