@@ -20,6 +20,7 @@ inline constexpr std::size_t drilledfrac = 8;
 inline constexpr std::size_t rampyears = 9;
 inline constexpr std::size_t peakfrac = 10;
 inline constexpr std::size_t declinefrac = 11;
+inline constexpr std::size_t wellcurveexp = 12;
 inline constexpr std::size_t maxwellurr = 13;
 inline constexpr std::size_t numberfields = 15;
 inline constexpr std::size_t fieldsizeshape = 16;
@@ -71,6 +72,10 @@ void checkfieldinputs(const inputtables& tables, std::vector<inputproblem>& prob
         if (!declinesound) {
             problems.push_back(cellproblem(file, row, fieldcolumn::declinefrac,
                                            "declinefrac must be above 0 and at most 1"));
+        }
+        if (f.wellcurveexp < 0.0) {
+            problems.push_back(cellproblem(file, row, fieldcolumn::wellcurveexp,
+                                           "wellcurveexp may not be negative (later wells would get negative URRs)"));
         }
         positive(f.maxwellurr, fieldcolumn::maxwellurr, "maxwellurr");
         positive(f.numberfields, fieldcolumn::numberfields, "numberfields");

@@ -88,6 +88,10 @@ TEST(FieldInputChecks, RefusesWhatTheWellModelHasNoOutcomeFor)
          {F + "13: value '0': maxwellurr must be above 0"}},
         {"numberfields negative", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,-2,1.5,2000"),
          {F + "15: value '-2': numberfields must be above 0"}},
+        // pow(m / maximwells, -1) falls: later wells get negative URRs and the set negative years.
+        {"wellcurveexp negative", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,-1,20,300,12,1.5,2000"),
+         {F + "12: value '-1': wellcurveexp may not be negative (later wells would get negative URRs)"}},
+        {"wellcurveexp 0", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,0,20,300,12,1.5,2000"), {}},
         // Field 1 is always created: with 0.5 fields it would get more than totalurr.
         {"numberfields 0.5", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,0.5,1.5,2000"),
          {F + "15: value '0.5': numberfields must be at least 1 (the first year creates field 1, which would "
