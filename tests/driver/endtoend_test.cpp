@@ -16,21 +16,15 @@
 namespace supplysim {
 namespace {
 
+using testing::readwhole;
 using testing::tempbase;
+using testing::textlines;
 
 struct runresult {
     int status = -1;
     std::string out;
     std::string err;
 };
-
-std::string readwhole(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the built program on the base directory, with its standard output and error in files
 // beside it.
@@ -60,21 +54,12 @@ void writesmallinputs(const tempbase& base)
     std::ofstream(inputs / "Mine.csv", std::ios::binary) << mine.substr(0, mine.find('\n') + 1);
 }
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result = splitstring(text, '\n');
-    if (!result.empty() && result.back().empty()) {
-        result.pop_back();
-    }
-    return result;
-}
-
 const std::string header = "Continent,Country,Region,Mineral,Type,Number,URR,Peak Year,Peak Rate,";
 
 // A report or summary table: a header without a trailing comma, then rows that end in one.
 void expecttable(const tempbase& base, const std::string& relative, bool withproduction)
 {
-    const std::vector<std::string> rows = lines(base.read(relative));
+    const std::vector<std::string> rows = textlines(base.read(relative));
     ASSERT_FALSE(rows.empty()) << relative;
     EXPECT_EQ(rows.front().rfind(header, 0), 0u) << relative;
     EXPECT_NE(rows.front().back(), ',') << relative;
@@ -100,14 +85,14 @@ TEST(Endtoend, RunWritesEveryOutputFile)
         expecttable(base, table, true);
     }
     // The run has a demand and, with its recycling lag of 3, a recycling series.
-    const std::vector<std::string> countries = lines(base.read("Countries.csv"));
+    const std::vector<std::string> countries = textlines(base.read("Countries.csv"));
     ASSERT_GE(countries.size(), 3u);
     EXPECT_EQ(countries.at(countries.size() - 2).rfind("Recycle,Recycle,Recycle,Recycle,Recycle,Recycle,Recycle,", 0), 0u);
     EXPECT_EQ(countries.back().rfind("Demand,Demand,Demand,Demand,Demand,Demand,Demand,", 0), 0u);
 
     // Every summary row has its raw file and its country, continent and mineral reports; the
     // example's three field sets and the two series of the run make five rows.
-    const std::vector<std::string> rows = lines(base.read("Raw_Summary.csv"));
+    const std::vector<std::string> rows = textlines(base.read("Raw_Summary.csv"));
     EXPECT_EQ(rows.size(), 6u);
     const auto rawfiles = std::distance(std::filesystem::directory_iterator(base.path() / "Outputs" / "Raw_Outputs"),
                                         std::filesystem::directory_iterator());

@@ -11,24 +11,9 @@
 namespace supplysim {
 namespace {
 
+using testing::readwhole;
 using testing::tempbase;
-
-std::string readfile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> linesof(const std::string& text)
-{
-    std::vector<std::string> lines = splitstring(text, '\n');
-    if (!lines.empty() && lines.back().empty()) {
-        lines.pop_back();
-    }
-    return lines;
-}
+using testing::textlines;
 
 struct programrun {
     int status = -1;
@@ -42,14 +27,14 @@ programrun runmainon(const tempbase& base)
     std::ostringstream err;
     programrun r;
     r.status = runmain({"supplysim", base.str()}, out, err);
-    r.out = linesof(out.str());
+    r.out = textlines(out.str());
     r.err = err.str();
     return r;
 }
 
 std::size_t rawlines(const tempbase& base, const std::string& title)
 {
-    return linesof(readfile(base.path() / "Outputs" / "Raw_Outputs" / (title + ".csv"))).size();
+    return textlines(readwhole(base.path() / "Outputs" / "Raw_Outputs" / (title + ".csv"))).size();
 }
 
 const std::filesystem::path exampleinputs = std::filesystem::path(SUPPLYSIM_EXAMPLES_DIR) / "basic" / "Inputs";
@@ -96,7 +81,7 @@ TEST(IntegratedRun, ACapNoUnitPassesEndsTheRunWithStatusOne)
         base.makeoutputfolders();
         std::filesystem::copy_file(exampleinputs / "Interaction.csv", base.path() / "Inputs" / "Interaction.csv");
         for (const std::string stem : {"Mine", "Field"}) {
-            const std::string text = readfile(exampleinputs / (stem + ".csv"));
+            const std::string text = readwhole(exampleinputs / (stem + ".csv"));
             std::string content = text.substr(0, text.find('\n') + 1);
             if (stem + ".csv" == c.table) {
                 content += c.line + "\n";

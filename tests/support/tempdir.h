@@ -9,8 +9,30 @@
 #include <string>
 #include <stdlib.h>
 #include <unistd.h>
+#include <vector>
+
+#include "driver/split.h"
 
 namespace supplysim::testing {
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string readwhole(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The lines of a text, without the empty piece after a final line end.
+inline std::vector<std::string> textlines(const std::string& text)
+{
+    std::vector<std::string> lines = splitstring(text, '\n');
+    if (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
 
 class tempbase {
 public:
