@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "models/curveprobe.h"
 #include "models/wells.h"
 
 namespace supplysim {
@@ -55,6 +56,9 @@ double well_life(double urr, double declineurr, double peak, double starttime, d
 double prodwellattimet(double urr, double declineurr, double peak, double starttime, double time, double finalfrac,
                        double rampyears)
 {
+#ifdef SUPPLYSIM_CURVE_PROBE
+    curveprobe::prodwell(urr, declineurr, peak, starttime, time, finalfrac, rampyears);
+#endif
     return cumm_well(time + 0.5, urr, declineurr, peak, starttime, finalfrac, rampyears) -
            cumm_well(time - 0.5, urr, declineurr, peak, starttime, finalfrac, rampyears);
 }

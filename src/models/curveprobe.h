@@ -1,0 +1,31 @@
+// Probes in the single-curve functions, compiled only into the benchmark's second build of the
+// library: each hands its arguments to the benchmark's recorder, which defines these functions.
+// The program and the tests never see them.
+#pragma once
+
+#ifdef SUPPLYSIM_CURVE_PROBE
+
+#include <vector>
+
+namespace supplysim::curveprobe {
+
+void prodwell(double urr, double declineurr, double peak, double starttime, double time, double finalfrac,
+              double rampyears);
+void prodmine(double urr, double peak, double rampyears, double starttime, double time,
+              const std::vector<double>& minplateau);
+
+// Lives for the whole of one upgraded-mine evaluation, so that the plain-mine evaluations made
+// inside it are told apart from those the model makes itself. (The evaluation ignores its end
+// index, which is therefore not passed on.)
+class upgradprod {
+public:
+    upgradprod(double urr, double urratupgrade, double peak, double rampyears, double starttime, double time,
+               const std::vector<double>& minplateau, double upgradeage);
+    ~upgradprod();
+    upgradprod(const upgradprod&) = delete;
+    upgradprod& operator=(const upgradprod&) = delete;
+};
+
+}  // namespace supplysim::curveprobe
+
+#endif
