@@ -5,7 +5,7 @@ EXAMPLE ?= examples/basic
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test asan fuzz clean
+.PHONY: all build run test asan fuzz bench clean
 
 all: build
 
@@ -29,6 +29,13 @@ asan:
 
 fuzz:
 	bash fuzz/run.sh $(FUZZ_SECONDS)
+
+# Whole runs at 100, 1000 and 5000 records (bases generated under build-bench/bases/): wall time,
+# where it goes, peak memory, curve evaluations, and the overhead over their replay alone.
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUPPLYSIM_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target supplysim_bench
+	./build-bench/bench/supplysim_bench
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz build-bench
