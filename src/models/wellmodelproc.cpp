@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 #include "models/fields.h"
 #include "models/listaccess.h"
@@ -19,6 +21,10 @@ struct fieldstep {
     int currentyear = 0;
     int lastyear = 0;  // the carried lastyear, truncated
     int rejected = 0;  // candidates the cap test rejected in this call
+    // The productions of the candidate being placed, one per year from the step's year through
+    // the last year of its life: its cap test, its booking and its first year's take read them
+    // instead of evaluating the curve again. Empty when the candidate has no curve.
+    std::vector<double> curve{};
 
     // Production in the year centred on y of a curve of URR u starting in s. A curve of URR 0
     // has no shape (it would divide 0 by 0) and produces nothing.
@@ -41,6 +47,31 @@ struct fieldstep {
     }
 
     static bool hascurve(double u, double life) { return u != 0.0 && std::isfinite(life); }
+
+    // Room for `needed` wells in `wells`, growing the storage at least twofold, so that a list
+    // that grows a little every year is not moved every year.
+    static void makeroom(std::vector<cwells>& wells, std::size_t needed)
+    {
+        if (needed > wells.capacity()) {
+            wells.reserve(std::max(needed, 2 * wells.capacity()));
+        }
+    }
+
+    // Fills `curve` for a candidate of URR u and life L starting this year.
+    void tracecurve(double u, double life)
+    {
+        curve.clear();
+        if (!hascurve(u, life)) {
+            return;
+        }
+        const int last = truncatedint(life);
+        for (long long y = currentyear; y <= last; ++y) {
+            curve.push_back(production(u, currentyear, y));
+        }
+    }
+
+    // The traced production in year y (y at or after the step's year).
+    double traced(long long y) const { return curve[static_cast<std::size_t>(y - currentyear)]; }
 
     long long profileindex(long long y) const
     {
@@ -76,13 +107,13 @@ struct fieldstep {
         }
     }
 
-    // The cap test of a candidate of URR u and life L; updates both peaks.
-    bool captest(double u, double life)
+    // The cap test of the traced candidate; updates both peaks.
+    bool captest()
     {
-        if (hascurve(u, life)) {
-            const int last = truncatedint(life);
+        if (!curve.empty()) {
+            const long long last = currentyear + static_cast<long long>(curve.size()) - 1;
             for (long long y = currentyear; y <= last; ++y) {
-                const double trial = readat(state.capprofile, capindex(y)) + production(u, currentyear, y);
+                const double trial = readat(state.capprofile, capindex(y)) + traced(y);
                 if (trial > state.peaktrial) {
                     state.peaktrial = trial;
                 }
@@ -96,21 +127,21 @@ struct fieldstep {
         return false;
     }
 
-    void bookcandidate(double u, double life)
+    // Books the traced candidate, `wells` times over (1.0 * x is x to the bit).
+    void bookcandidate(double wells = 1.0)
     {
-        if (!hascurve(u, life)) {
-            return;
-        }
-        const int last = truncatedint(life);
+        const long long last = currentyear + static_cast<long long>(curve.size()) - 1;
         for (long long y = currentyear; y <= last; ++y) {
-            book(y, production(u, currentyear, y), 1.0);
+            book(y, wells * traced(y), 1.0);
         }
     }
 
+    // Puts the traced candidate of URR u and life L on line, its first year's production taken off.
     void putonline(double u, double life)
     {
         const double start = currentyear;
-        state.online.push_back({start, life, u - production(u, start, start), u});
+        const double first = curve.empty() ? production(u, start, start) : curve.front();
+        state.online.push_back({start, life, u - first, u});
     }
 
     void advance();
@@ -127,15 +158,20 @@ void fieldstep::advance()
     if (state.online.empty()) {
         return;
     }
-    state.prevonline = state.online;
-    state.online.clear();
-    for (const cwells& well : state.prevonline) {
+    // prevonline takes a copy (in its own storage); online keeps its staying wells in order, in place.
+    makeroom(state.prevonline, state.online.size());
+    state.prevonline.assign(state.online.begin(), state.online.end());
+    std::vector<cwells>& online = state.online;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < online.size(); ++i) {
+        const cwells well = online[i];
         if (well.endyear + 1 > currentyear && well.remaining > 0) {
-            cwells staying = well;
-            staying.remaining = well.remaining - production(well.urr, well.startyear, currentyear);
-            state.online.push_back(staying);
+            online[kept] = well;
+            online[kept].remaining = well.remaining - production(well.urr, well.startyear, currentyear);
+            ++kept;
         }
     }
+    online.resize(kept);
 }
 
 // B1: reopen waiting wells from the back, each on a new curve of its remaining volume.
@@ -161,12 +197,13 @@ void fieldstep::reopen(double target, double& reached)
         const double life = candidatelife(u);
         extendprofile(life);
         extendcapprofile(life);
-        if (settings.capfactor > 0 && !captest(u, life)) {
+        tracecurve(u, life);
+        if (settings.capfactor > 0 && !captest()) {
             ++rejected;
             rejectedat.push_back(position);
             continue;
         }
-        bookcandidate(u, life);
+        bookcandidate();
         putonline(u, life);
     }
     for (auto it = rejectedat.rbegin(); it != rejectedat.rend(); ++it) {
@@ -189,13 +226,15 @@ void fieldstep::generate(double target, double reached)
     state.generatedurr += k * newwellurr;
     const double life = candidatelife(newwellurr);
     extendprofile(life);
+    // Every well generated in this call has the same curve.
+    tracecurve(newwellurr, life);
 
     if (settings.capfactor > 0) {
         const int last = truncatedint(target);
         for (long long c = truncatedint(reached + 1); c <= last; ++c) {
             extendcapprofile(life);
-            if (captest(newwellurr, life)) {
-                bookcandidate(newwellurr, life);
+            if (captest()) {
+                bookcandidate();
                 putonline(newwellurr, life);
             } else {
                 state.waiting.push_back({static_cast<double>(currentyear), life, newwellurr, newwellurr});
@@ -205,13 +244,9 @@ void fieldstep::generate(double target, double reached)
         return;
     }
     extendcapprofile(life);
-    if (hascurve(newwellurr, life)) {
-        const int last = truncatedint(life);
-        for (long long y = currentyear; y <= last; ++y) {
-            book(y, k * production(newwellurr, currentyear, y), 1.0);
-        }
-    }
+    bookcandidate(k);
     const int wells = state.generated - state.generatedprev;
+    makeroom(state.online, state.online.size() + static_cast<std::size_t>(wells > 0 ? wells : 0));
     for (int w = 0; w < wells; ++w) {
         putonline(newwellurr, life);
     }
@@ -224,12 +259,16 @@ void fieldstep::shut()
     const double toshut = state.wellsprev - state.wellstarget;
     state.shutnetprev = state.shutnet;
     state.shutnet += toshut;
-    wellpair choice = shuttingwells(state.online, toshut, out);
+    wellpair choice = shuttingwells(std::move(state.online), toshut, out);
     state.wellstarget += choice.shortfall;
     state.shutnet -= choice.shortfall;
     state.online = std::move(choice.kept);
+    // Each shut well's production in this year, given back to it and taken off the lists.
+    std::vector<double> thisyears;
+    thisyears.reserve(choice.shut.size());
     for (cwells& well : choice.shut) {
-        well.remaining += production(well.urr, well.startyear, currentyear);
+        thisyears.push_back(production(well.urr, well.startyear, currentyear));
+        well.remaining += thisyears.back();
     }
     if (static_cast<double>(choice.shut.size()) != state.shutnet - state.shutnetprev) {
         out << "number disagreement\n";
@@ -238,10 +277,11 @@ void fieldstep::shut()
         state.waiting.push_back(well);
     }
     state.shuttotal += static_cast<double>(choice.shut.size());
-    for (const cwells& well : choice.shut) {
+    for (std::size_t i = 0; i < choice.shut.size(); ++i) {
+        const cwells& well = choice.shut[i];
         const int last = truncatedint(well.endyear);
         for (long long y = currentyear; y <= last; ++y) {
-            book(y, production(well.urr, well.startyear, y), -1.0);
+            book(y, y == currentyear ? thisyears[i] : production(well.urr, well.startyear, y), -1.0);
         }
     }
 }

@@ -1,0 +1,72 @@
+// The whole program on a generated base of 100 records, against the files it wrote when they were
+// stored: any change to a result, a message or a number's last digit shows here.
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/app.h"
+#include "generator.h"
+#include "support/tempdir.h"
+
+namespace supplysim {
+namespace {
+
+using testing::readwhole;
+using testing::tempbase;
+
+const std::filesystem::path stored = std::filesystem::path(SUPPLYSIM_GOLDEN_DIR) / "scale100";
+
+// The files under `root`, as paths relative to it, sorted.
+std::vector<std::string> filesunder(const std::filesystem::path& root)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            files.push_back(std::filesystem::relative(entry.path(), root).string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(Golden, TheGeneratorStillMakesTheStoredInputs)
+{
+    const bench::generatedtables tables = bench::generatetables(100, 1);
+    EXPECT_EQ(tables.interaction, readwhole(stored / "Inputs" / "Interaction.csv"));
+    EXPECT_EQ(tables.field, readwhole(stored / "Inputs" / "Field.csv"));
+    EXPECT_EQ(tables.mine, readwhole(stored / "Inputs" / "Mine.csv"));
+}
+
+TEST(Golden, EveryOutputFileAndMessageIsAsStored)
+{
+    tempbase base;
+    for (const char* stem : {"Interaction", "Field", "Mine"}) {
+        base.input(stem, readwhole(stored / "Inputs" / (std::string(stem) + ".csv")));
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runmain({"supplysim", base.str()}, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+
+    // The first line echoes the base directory, which differs from run to run.
+    const std::string expectedout = readwhole(stored / "stdout.txt");
+    const std::string written = out.str();
+    const std::size_t echo = written.find('\n');
+    ASSERT_NE(echo, std::string::npos);
+    EXPECT_EQ(written.substr(echo), expectedout.substr(expectedout.find('\n')));
+
+    const std::vector<std::string> expectedfiles = filesunder(stored / "Outputs");
+    ASSERT_EQ(filesunder(base.path() / "Outputs"), expectedfiles);
+    for (const std::string& file : expectedfiles) {
+        // EXPECT_TRUE rather than EXPECT_EQ: a report is a few hundred kilobytes.
+        EXPECT_TRUE(readwhole(base.path() / "Outputs" / file) == readwhole(stored / "Outputs" / file))
+            << "Outputs/" << file << " differs from the stored file";
+    }
+}
+
+}  // namespace
+}  // namespace supplysim
