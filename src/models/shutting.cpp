@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <ostream>
+#include <utility>
 
 #include "models/wells.h"
 
@@ -21,7 +22,9 @@ wellpair shuttingwells(std::vector<cwells> candidates, double toshut, std::ostre
         const std::size_t count = toshut > 0.0 ? static_cast<std::size_t>(toshut) : 0;
         const auto split = candidates.begin() + static_cast<std::ptrdiff_t>(count);
         choice.shut.assign(candidates.begin(), split);
-        choice.kept.assign(split, candidates.end());
+        // The kept wells stay in the candidates' storage, which keeps its room to grow.
+        candidates.erase(candidates.begin(), split);
+        choice.kept = std::move(candidates);
         choice.shortfall = toshut - static_cast<double>(choice.shut.size());
     } else {
         out << "you want to shut too many wells " << candidates.size() << " " << toshut << "\n";

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory_resource>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@ struct fieldstep {
     wellpainful& state;
     const wellmodelsettings& settings;
     std::ostream& out;
+    std::pmr::memory_resource* scratch;  // where `curve` keeps its values
     int yearindex = 0;
     int currentyear = 0;
     int lastyear = 0;  // the carried lastyear, truncated
@@ -24,7 +27,7 @@ struct fieldstep {
     // The productions of the candidate being placed, one per year from the step's year through
     // the last year of its life: its cap test, its booking and its first year's take read them
     // instead of evaluating the curve again. Empty when the candidate has no curve.
-    std::vector<double> curve{};
+    std::pmr::vector<double> curve{scratch};
 
     // Production in the year centred on y of a curve of URR u starting in s. A curve of URR 0
     // has no shape (it would divide 0 by 0) and produces nothing.
@@ -48,12 +51,14 @@ struct fieldstep {
 
     static bool hascurve(double u, double life) { return u != 0.0 && std::isfinite(life); }
 
-    // Room for `needed` wells in `wells`, growing the storage at least twofold, so that a list
-    // that grows a little every year is not moved every year.
-    static void makeroom(std::vector<cwells>& wells, std::size_t needed)
+    // Room for `needed` wells in `wells`, growing the storage twofold (so that a list that grows a
+    // little every year is not moved every year) but not past the field's number of wells.
+    void makeroom(std::vector<cwells>& wells, std::size_t needed) const
     {
         if (needed > wells.capacity()) {
-            wells.reserve(std::max(needed, 2 * wells.capacity()));
+            const double most = settings.maximwells > 0.0 && settings.maximwells < 1.0e9 ? settings.maximwells : 0.0;
+            const std::size_t grown = std::min(2 * wells.capacity(), static_cast<std::size_t>(most));
+            wells.reserve(std::max(needed, grown));
         }
     }
 
@@ -136,13 +141,16 @@ struct fieldstep {
         }
     }
 
-    // Puts the traced candidate of URR u and life L on line, its first year's production taken off.
-    void putonline(double u, double life)
+    // The traced candidate of URR u and life L as it goes on line, its first year's production
+    // taken off.
+    cwells onlinewell(double u, double life) const
     {
         const double start = currentyear;
         const double first = curve.empty() ? production(u, start, start) : curve.front();
-        state.online.push_back({start, life, u - first, u});
+        return {start, life, u - first, u};
     }
+
+    void putonline(double u, double life) { state.online.push_back(onlinewell(u, life)); }
 
     void advance();
     void reopen(double target, double& reached);
@@ -182,8 +190,6 @@ void fieldstep::reopen(double target, double& reached)
     const double toreopen = count > target - reached ? target - reached : count;
     const std::size_t tries = toreopen > 0.0 ? static_cast<std::size_t>(toreopen) : 0;
 
-    std::vector<cwells> waiting(state.waiting.begin(),
-                                state.waiting.begin() + static_cast<std::ptrdiff_t>(n - tries));
     std::vector<std::size_t> rejectedat;
     for (std::size_t tried = 0; tried < tries; ++tried) {
         const std::size_t position = n - 1 - tried;
@@ -206,11 +212,16 @@ void fieldstep::reopen(double target, double& reached)
         bookcandidate();
         putonline(u, life);
     }
+    // The wells not tried stay at the front, in order; the rejected ones follow them, in the order
+    // they were taken from the list reversed.
+    std::vector<cwells> rejectedwells;
+    rejectedwells.reserve(rejectedat.size());
     for (auto it = rejectedat.rbegin(); it != rejectedat.rend(); ++it) {
-        waiting.push_back(state.waiting.at(*it));
+        rejectedwells.push_back(state.waiting.at(*it));
     }
+    state.waiting.resize(n - tries);
+    state.waiting.insert(state.waiting.end(), rejectedwells.begin(), rejectedwells.end());
     reached = count + reached > target ? target : reached + count;
-    state.waiting = std::move(waiting);
 }
 
 // B2: generate the wells still missing, all alike, their URR from the field's well URR curve.
@@ -246,9 +257,9 @@ void fieldstep::generate(double target, double reached)
     extendcapprofile(life);
     bookcandidate(k);
     const int wells = state.generated - state.generatedprev;
-    makeroom(state.online, state.online.size() + static_cast<std::size_t>(wells > 0 ? wells : 0));
-    for (int w = 0; w < wells; ++w) {
-        putonline(newwellurr, life);
+    if (wells > 0) {
+        makeroom(state.online, state.online.size() + static_cast<std::size_t>(wells));
+        state.online.insert(state.online.end(), static_cast<std::size_t>(wells), onlinewell(newwellurr, life));
     }
 }
 
@@ -370,7 +381,11 @@ void fieldstep::bookkeeping(bool rescale, double wellgrowth)
 wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, int yearindex, bool rescale,
                           double wellgrowth, double /*prodsofar*/, std::ostream& out)
 {
-    fieldstep step{state, settings, out};
+    // Room on the stack for the traced curves of the usual lives.
+    std::array<std::byte, 8192> scratch;
+    std::pmr::monotonic_buffer_resource pool(scratch.data(), scratch.size());
+    fieldstep step{state, settings, out, &pool};
+    step.curve.reserve(256);
     step.yearindex = yearindex;
     step.currentyear = settings.fieldstart + settings.yearoffset + yearindex - 1;
     step.lastyear = truncatedint(state.lastyear);

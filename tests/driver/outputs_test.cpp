@@ -84,6 +84,28 @@ TEST(Outputnumbers, DefaultGeneralFormatOfSixDigits)
         appendnumber(text, v);
         ASSERT_EQ(text, expected) << v;
     }
+    // Doubles of every magnitude around the fixed-notation range, exact ties (rounded to even on
+    // the exact binary value) and their neighbours.
+    std::uniform_real_distribution<double> unit(1.0, 10.0);
+    std::uniform_int_distribution<int> power(-7, 8);
+    std::vector<double> values = {100000.5, 123456.5, 123457.5, 999998.5, 999999.5, 0.00015, 0.000999995,
+                                  9.999995,  99999.95, 1e-4,     1e6,      0.1,      1.0 / 3.0};
+    for (std::size_t i = 0, n = values.size(); i < n; ++i) {
+        values.push_back(std::nextafter(values[i], 0.0));
+        values.push_back(std::nextafter(values[i], 2e6));
+    }
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(unit(random) * std::pow(10.0, power(random)));
+    }
+    for (const double magnitude : values) {
+        for (const double v : {magnitude, -magnitude}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%g", v);
+            std::string text;
+            appendnumber(text, v);
+            ASSERT_EQ(text, expected) << std::hexfloat << v;
+        }
+    }
 }
 
 TEST(Recordstatistics, FloatTotalAndFirstPeakAboveZero)
