@@ -166,20 +166,18 @@ void fieldstep::advance()
     if (state.online.empty()) {
         return;
     }
-    // prevonline takes a copy (in its own storage); online keeps its staying wells in order, in place.
-    makeroom(state.prevonline, state.online.size());
-    state.prevonline.assign(state.online.begin(), state.online.end());
+    // prevonline takes the list as it stands; online is rebuilt from it in the old prevonline's
+    // storage, so that no well is copied twice.
+    std::swap(state.prevonline, state.online);
     std::vector<cwells>& online = state.online;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < online.size(); ++i) {
-        const cwells well = online[i];
+    online.clear();
+    makeroom(online, state.prevonline.size());
+    for (const cwells& well : state.prevonline) {
         if (well.endyear + 1 > currentyear && well.remaining > 0) {
-            online[kept] = well;
-            online[kept].remaining = well.remaining - production(well.urr, well.startyear, currentyear);
-            ++kept;
+            online.push_back(well);
+            online.back().remaining = well.remaining - production(well.urr, well.startyear, currentyear);
         }
     }
-    online.resize(kept);
 }
 
 // B1: reopen waiting wells from the back, each on a new curve of its remaining volume.
