@@ -59,8 +59,16 @@ wellpainful takefield(wellpainfulfields& state, std::size_t k)
     return field;
 }
 
+// Field k's elements and the set's capprofile, which the field's step carries on.
+wellpainful takefieldwithcap(wellpainfulfields& state, std::size_t k)
+{
+    wellpainful field = takefield(state, k);
+    field.capprofile = std::move(state.capprofile);
+    return field;
+}
+
 // A field state into field k's elements (the set's capprofile is handed on by the caller).
-void putfield(wellpainfulfields& state, std::size_t k, wellpainful field)
+void putfield(wellpainfulfields& state, std::size_t k, wellpainful&& field)
 {
     state.peakaccepted.at(k) = field.peakaccepted;
     state.peaktrial.at(k) = field.peaktrial;
@@ -248,9 +256,10 @@ wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings
         fieldsettings.wellcurvescale = state.maximwells.at(k);
         fieldsettings.fieldurr = state.fieldurr.at(k);
         const int yearindex = yearnext - fieldsettings.fieldstart - settings.yearoffset;
-        wellpainful field = takefield(state, k);
-        field.capprofile = std::move(state.capprofile);
-        field = wellmodelproc(std::move(field), fieldsettings, yearindex, rescale, wellgrowth, state.thisyear, out);
+        // The field's state is built in place as the step's argument, and the stepped state goes
+        // straight back into the lists: each element moves once each way.
+        wellpainful field = wellmodelproc(takefieldwithcap(state, k), fieldsettings, yearindex, rescale, wellgrowth,
+                                          state.thisyear, out);
         state.capprofile = std::move(field.capprofile);
         state.thisyear += field.thisyear;
         putfield(state, k, std::move(field));

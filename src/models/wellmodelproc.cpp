@@ -51,14 +51,14 @@ struct fieldstep {
 
     static bool hascurve(double u, double life) { return u != 0.0 && std::isfinite(life); }
 
-    // Room for `needed` wells in `wells`, growing the storage twofold (so that a list that grows a
-    // little every year is not moved every year) but not past the field's number of wells.
+    // Room for `needed` wells in `wells`. A field never has more than its number of wells on line,
+    // and nearly every field reaches that number in the end: the list takes room for all of them
+    // when it first grows, so that it is neither moved nor left with room it never uses.
     void makeroom(std::vector<cwells>& wells, std::size_t needed) const
     {
         if (needed > wells.capacity()) {
             const double most = settings.maximwells > 0.0 && settings.maximwells < 1.0e9 ? settings.maximwells : 0.0;
-            const std::size_t grown = std::min(2 * wells.capacity(), static_cast<std::size_t>(most));
-            wells.reserve(std::max(needed, grown));
+            wells.reserve(std::max({needed, 2 * wells.capacity(), static_cast<std::size_t>(most)}));
         }
     }
 
@@ -166,20 +166,18 @@ void fieldstep::advance()
     if (state.online.empty()) {
         return;
     }
-    // prevonline takes a copy (in its own storage); online keeps its staying wells in order, in place.
-    makeroom(state.prevonline, state.online.size());
-    state.prevonline.assign(state.online.begin(), state.online.end());
+    // prevonline takes the list as it stands; online is rebuilt from it in the old prevonline's
+    // storage, so that no well is copied twice.
+    std::swap(state.prevonline, state.online);
     std::vector<cwells>& online = state.online;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < online.size(); ++i) {
-        const cwells well = online[i];
+    online.clear();
+    makeroom(online, state.prevonline.size());
+    for (const cwells& well : state.prevonline) {
         if (well.endyear + 1 > currentyear && well.remaining > 0) {
-            online[kept] = well;
-            online[kept].remaining = well.remaining - production(well.urr, well.startyear, currentyear);
-            ++kept;
+            online.push_back(well);
+            online.back().remaining = well.remaining - production(well.urr, well.startyear, currentyear);
         }
     }
-    online.resize(kept);
 }
 
 // B1: reopen waiting wells from the back, each on a new curve of its remaining volume.
@@ -275,7 +273,7 @@ void fieldstep::shut()
     state.shutnet -= choice.shortfall;
     state.online = std::move(choice.kept);
     // Each shut well's production in this year, given back to it and taken off the lists.
-    std::vector<double> thisyears;
+    std::pmr::vector<double> thisyears(scratch);
     thisyears.reserve(choice.shut.size());
     for (cwells& well : choice.shut) {
         thisyears.push_back(production(well.urr, well.startyear, currentyear));
