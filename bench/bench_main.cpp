@@ -4,7 +4,12 @@
 // the number of single-well and single-mine curve evaluations, and the floor: the time of those
 // evaluations alone, replayed from a recording run. overhead = run time / floor.
 //
-//   supplysim_bench [--scales=100,1000,5000] [Google Benchmark flags]
+// The machine is shared, so its speed drifts from one moment to the next. Run time and floor are
+// therefore measured in pairs, back to back: each pair is one timed whole run and one recording
+// run with its replays (in alternating order), and the overhead is the median of the pairs'
+// ratios, on the wall clock and on the thread's CPU clock.
+//
+//   supplysim_bench [--scales=100,1000,5000] [--pairs=N] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -33,11 +38,13 @@
 #include "generator.h"
 #include "runs/completemodel.h"
 #include "runs/recordsteps.h"
+#include "stopwatch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using supplysim::bench::curvecounts;
+using supplysim::bench::elapsedtime;
 
 constexpr std::uint64_t benchseed = 1;
 constexpr std::size_t chunkcalls = std::size_t{1} << 20;  // per kind of call: about 56 MB of well calls
@@ -59,32 +66,80 @@ struct phasetimes {
     double total() const { return inputseconds + runseconds + outputseconds; }
 };
 
+double ratio(double part, double whole)
+{
+    return whole > 0.0 ? part / whole : 0.0;
+}
+
+// One pair: a timed whole run of the normal library, and right before or after it a recording run
+// whose replays give the floor of that moment.
+struct pairfigures {
+    elapsedtime run;
+    elapsedtime floor;
+    double recordingseconds = 0.0;  // the recording run with its replays, wall clock
+    int probedstatus = 1;
+    curvecounts recorded;
+    curvecounts replayed;
+    std::uint64_t nestedmines = 0;
+    long replayfaults = 0;
+    bool sameoutputs = false;
+
+    double overhead() const { return ratio(run.wall, floor.wall); }
+    double cpuoverhead() const { return ratio(run.cpu, floor.cpu); }
+};
+
+// Median (mean of the middle two for an even count), least and greatest of a figure over the pairs.
+struct spread {
+    double median = 0.0;
+    double min = 0.0;
+    double max = 0.0;
+};
+
+template <typename Figure>
+spread spreadof(const std::vector<pairfigures>& pairs, Figure figure)
+{
+    std::vector<double> values;
+    for (const pairfigures& p : pairs) {
+        values.push_back(figure(p));
+    }
+    if (values.empty()) {
+        return {};
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    const double median = values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2.0;
+    return {median, values.front(), values.back()};
+}
+
 struct scalefigures {
     int records = 0;
-    int repetitions = 1;
+    int pairs = 1;
     std::string base;
     std::string probedbase;  // the same tables, for the recording run's outputs
     bool prepared = false;
     phasetimes phases;
     double peakmb = 0.0;
-    int probedstatus = 1;
-    curvecounts recorded;
-    curvecounts replayed;
-    std::uint64_t nestedmines = 0;
-    double floorseconds = 0.0;
-    double recordingseconds = 0.0;
-    bool sameoutputs = false;
-    std::vector<double> runseconds;
+    std::vector<pairfigures> measured;
 
-    double meanrunseconds() const
+    double medianrunseconds() const
     {
-        double sum = 0.0;
-        for (double s : runseconds) {
-            sum += s;
-        }
-        return runseconds.empty() ? 0.0 : sum / static_cast<double>(runseconds.size());
+        return spreadof(measured, [](const pairfigures& p) { return p.run.wall; }).median;
     }
-    bool countsmatch() const { return recorded == replayed; }
+    // In every pair the calls replayed are the evaluations recorded, the same in all pairs.
+    bool countsmatch() const
+    {
+        return !measured.empty() && std::all_of(measured.begin(), measured.end(), [this](const pairfigures& p) {
+                   return p.recorded == p.replayed && p.recorded == measured.front().recorded &&
+                          p.nestedmines == measured.front().nestedmines;
+               });
+    }
+    // Every recording run went through and wrote what the normal run wrote.
+    bool outputsmatch() const
+    {
+        return !measured.empty() && std::all_of(measured.begin(), measured.end(), [](const pairfigures& p) {
+                   return p.probedstatus == 0 && p.sameoutputs;
+               });
+    }
 };
 
 double share(double part, const phasetimes& t)
@@ -234,38 +289,48 @@ bool measurephases(scalefigures& fig)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The recording run (untimed), its replays (the floor), and the check that its outputs equal
-// those of the normal run.
-void measurefloor(scalefigures& fig)
+// The recording run (its own time is not the floor) and its replays (the floor).
+void measurefloor(const scalefigures& fig, pairfigures& pair)
 {
     supplysim::bench::curverecorder recorder(chunkcalls);
     std::ofstream devnull("/dev/null");
     const auto start = std::chrono::steady_clock::now();
-    fig.probedstatus = supplysim::bench::probedrunmain({"supplysim", fig.probedbase}, devnull, devnull, recorder);
+    pair.probedstatus = supplysim::bench::probedrunmain({"supplysim", fig.probedbase}, devnull, devnull, recorder);
     recorder.finish();
-    fig.recordingseconds = secondssince(start);
-    fig.recorded = recorder.recorded();
-    fig.replayed = recorder.replayed();
-    fig.nestedmines = recorder.nestedmines();
-    fig.floorseconds = recorder.floorseconds();
-    fig.sameoutputs = sameoutputs(fig.base, fig.probedbase);
+    pair.recordingseconds = secondssince(start);
+    pair.recorded = recorder.recorded();
+    pair.replayed = recorder.replayed();
+    pair.nestedmines = recorder.nestedmines();
+    pair.floor = recorder.floortime();
+    pair.replayfaults = recorder.replayfaults();
 }
 
+// One repetition is one pair: the timed run (Google Benchmark's loop) and the recording run
+// outside that loop, after it in even pairs and before it in odd ones, so that a drift of the
+// machine over the pairs does not favour one side. Then the check that both runs wrote the same.
 void runscale(benchmark::State& state, scalefigures& fig)
 {
+    const bool floorfirst = fig.measured.size() % 2 == 1;
+    pairfigures pair;
+    if (floorfirst) {
+        measurefloor(fig, pair);
+    }
     std::ofstream devnull("/dev/null");
     const std::vector<std::string> args{"supplysim", fig.base};
-    double seconds = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const supplysim::bench::stopwatch watch;
         const int status = supplysim::runmain(args, devnull, devnull);
-        seconds = secondssince(start);
+        pair.run = watch.elapsed();
         if (status != 0) {
             state.SkipWithError("the run did not complete");
             return;
         }
-        fig.runseconds.push_back(seconds);
     }
+    if (!floorfirst) {
+        measurefloor(fig, pair);
+    }
+    pair.sameoutputs = sameoutputs(fig.base, fig.probedbase);
+    fig.measured.push_back(pair);
     const phasetimes& t = fig.phases;
     state.counters["records"] = fig.records;
     state.counters["years"] = static_cast<double>(t.years);
@@ -274,15 +339,29 @@ void runscale(benchmark::State& state, scalefigures& fig)
     state.counters["loop%"] = share(t.runseconds - modelseconds(t), t);
     state.counters["outputs%"] = share(t.outputseconds, t);
     state.counters["peak_MB"] = fig.peakmb;
-    state.counters["well_evals"] = static_cast<double>(fig.recorded.wells);
-    state.counters["mine_evals"] = static_cast<double>(fig.recorded.mines + fig.recorded.upgrades);
-    state.counters["floor_s"] = fig.floorseconds;
-    state.counters["overhead"] = fig.floorseconds > 0.0 ? seconds / fig.floorseconds : 0.0;
+    state.counters["well_evals"] = static_cast<double>(pair.recorded.wells);
+    state.counters["mine_evals"] = static_cast<double>(pair.recorded.mines + pair.recorded.upgrades);
+    state.counters["floor_s"] = pair.floor.wall;
+    state.counters["overhead"] = pair.overhead();
+    state.counters["cpu_overhead"] = pair.cpuoverhead();
 }
 
-int repetitionsof(int records)
+// Three pairs at the largest scale, so that the median is a middle pair rather than a mean of two.
+int pairsof(int records)
 {
-    return records >= 5000 ? 2 : records >= 1000 ? 3 : 5;
+    return records >= 5000 ? 3 : 5;
+}
+
+// A whole number from `least` to `most`, nothing else.
+bool parsecount(const std::string& item, long least, long most, int& value)
+{
+    char* end = nullptr;
+    const long number = std::strtol(item.c_str(), &end, 10);
+    if (item.empty() || *end != '\0' || number < least || number > most) {
+        return false;
+    }
+    value = static_cast<int>(number);
+    return true;
 }
 
 bool parsescales(const std::string& list, std::vector<int>& scales)
@@ -291,13 +370,11 @@ bool parsescales(const std::string& list, std::vector<int>& scales)
     std::size_t at = 0;
     while (at <= list.size()) {
         const std::size_t comma = std::min(list.find(',', at), list.size());
-        const std::string item = list.substr(at, comma - at);
-        char* end = nullptr;
-        const long records = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end != '\0' || records < 1 || records > 1000000) {
+        int records = 0;
+        if (!parsecount(list.substr(at, comma - at), 1, 1000000, records)) {
             return false;
         }
-        scales.push_back(static_cast<int>(records));
+        scales.push_back(records);
         at = comma + 1;
     }
     return !scales.empty();
@@ -306,38 +383,75 @@ bool parsescales(const std::string& list, std::vector<int>& scales)
 bool printsummary(const std::vector<scalefigures>& figures, double forkmb)
 {
     bool good = true;
-    std::printf("\nWhere the time goes (shares of one timed step-by-step run, in a child process):\n");
+    std::printf("\nWhere the time goes (shares of one timed step-by-step run, in a child process; run_s: median\n"
+                "wall time of the pairs' whole runs):\n");
     std::printf("%8s %6s %9s %7s %8s %9s %8s %7s %9s %9s\n", "records", "years", "run_s", "input%", "fields%",
                 "deposits%", "models%", "loop%", "outputs%", "peak_MB");
     for (const scalefigures& f : figures) {
         const phasetimes& t = f.phases;
         std::printf("%8d %6ld %9.3f %7.2f %8.2f %9.2f %8.2f %7.2f %9.2f %9.1f\n", f.records, t.years,
-                    f.meanrunseconds(), share(t.inputseconds, t), share(t.fieldsseconds, t),
+                    f.medianrunseconds(), share(t.inputseconds, t), share(t.fieldsseconds, t),
                     share(t.depositsseconds, t), share(modelseconds(t), t), share(t.runseconds - modelseconds(t), t),
                     share(t.outputseconds, t), f.peakmb);
     }
-    std::printf("\nCurve evaluations and the floor (run_s: mean wall time of the whole run, normal library):\n");
-    std::printf("%8s %14s %12s %12s %12s %9s %9s %9s %10s %8s %8s\n", "records", "well_evals", "mine_evals",
-                "upgrade_evals", "nested_mines", "floor_s", "ns/eval", "overhead", "record_s", "counts", "outputs");
+
+    std::printf("\nCurve evaluations (per run; ns/eval: median floor of the pairs per evaluation):\n");
+    std::printf("%8s %14s %12s %13s %12s %9s %9s %8s %8s %7s\n", "records", "well_evals", "mine_evals",
+                "upgrade_evals", "nested_mines", "ns/eval", "cpu_ns", "counts", "outputs", "faults");
     for (const scalefigures& f : figures) {
-        const std::uint64_t evals = f.replayed.wells + f.replayed.mines + f.replayed.upgrades;
         const bool counts = f.countsmatch();
-        const bool outputs = f.sameoutputs && f.probedstatus == 0;
-        good = good && counts && outputs && f.prepared && !f.runseconds.empty();
-        std::printf("%8d %14llu %12llu %12llu %12llu %9.3f %9.2f %9.3f %10.2f %8s %8s\n", f.records,
-                    static_cast<unsigned long long>(f.recorded.wells), static_cast<unsigned long long>(f.recorded.mines),
-                    static_cast<unsigned long long>(f.recorded.upgrades),
-                    static_cast<unsigned long long>(f.nestedmines), f.floorseconds,
-                    evals > 0 ? 1e9 * f.floorseconds / static_cast<double>(evals) : 0.0,
-                    f.floorseconds > 0.0 ? f.meanrunseconds() / f.floorseconds : 0.0, f.recordingseconds,
-                    counts ? "equal" : "DIFFER", outputs ? "same" : "DIFFER");
+        const bool outputs = f.outputsmatch();
+        good = good && counts && outputs && f.prepared && static_cast<int>(f.measured.size()) == f.pairs;
+        const pairfigures last = f.measured.empty() ? pairfigures{} : f.measured.back();
+        const double evals =
+            static_cast<double>(last.replayed.wells + last.replayed.mines + last.replayed.upgrades);
+        const double floor = spreadof(f.measured, [](const pairfigures& p) { return p.floor.wall; }).median;
+        const double cpufloor = spreadof(f.measured, [](const pairfigures& p) { return p.floor.cpu; }).median;
+        long faults = 0;
+        for (const pairfigures& p : f.measured) {
+            faults += p.replayfaults;
+        }
+        std::printf("%8d %14llu %12llu %13llu %12llu %9.2f %9.2f %8s %8s %7ld\n", f.records,
+                    static_cast<unsigned long long>(last.recorded.wells),
+                    static_cast<unsigned long long>(last.recorded.mines),
+                    static_cast<unsigned long long>(last.recorded.upgrades),
+                    static_cast<unsigned long long>(last.nestedmines), 1e9 * ratio(floor, evals),
+                    1e9 * ratio(cpufloor, evals), counts ? "equal" : "DIFFER", outputs ? "same" : "DIFFER", faults);
     }
-    std::printf("\nmine_evals: plain-mine evaluations made by the model itself; nested_mines: those made inside\n"
-                "upgraded-mine evaluations (replayed as part of those). counts: evaluations recorded = calls\n"
-                "replayed; outputs: the recording run wrote the same bytes as the normal run. record_s: the\n"
-                "recording run and its replays (not part of any figure above). peak_MB includes the %.1f MB\n"
-                "the bench process held when it forked the run.\n",
-                forkmb);
+
+    std::printf("\nOverhead = whole run / floor, per pair; the median over the pairs, and its least and greatest:\n");
+    std::printf("%8s %5s | %8s %8s %8s %6s %6s | %8s %8s %8s %6s %6s | %8s\n", "", "", "wall", "", "", "", "",
+                "cpu", "", "", "", "", "");
+    std::printf("%8s %5s | %8s %8s %8s %6s %6s | %8s %8s %8s %6s %6s | %8s\n", "records", "pairs", "run_s",
+                "floor_s", "overhead", "min", "max", "run_s", "floor_s", "overhead", "min", "max", "record_s");
+    for (const scalefigures& f : figures) {
+        const auto over = [&f](auto figure) { return spreadof(f.measured, figure); };
+        const spread run = over([](const pairfigures& p) { return p.run.wall; });
+        const spread floor = over([](const pairfigures& p) { return p.floor.wall; });
+        const spread overhead = over([](const pairfigures& p) { return p.overhead(); });
+        const spread cpurun = over([](const pairfigures& p) { return p.run.cpu; });
+        const spread cpufloor = over([](const pairfigures& p) { return p.floor.cpu; });
+        const spread cpuoverhead = over([](const pairfigures& p) { return p.cpuoverhead(); });
+        const spread recording = over([](const pairfigures& p) { return p.recordingseconds; });
+        std::printf("%8d %5zu | %8.3f %8.3f %8.3f %6.3f %6.3f | %8.3f %8.3f %8.3f %6.3f %6.3f | %8.2f\n", f.records,
+                    f.measured.size(), run.median, floor.median, overhead.median, overhead.min, overhead.max,
+                    cpurun.median, cpufloor.median, cpuoverhead.median, cpuoverhead.min, cpuoverhead.max,
+                    recording.median);
+    }
+    std::printf(
+        "\nA pair is one timed whole run (normal library) and, right after it (or right before it, every\n"
+        "other pair), one recording run whose evaluations are replayed alone through the normal library:\n"
+        "the replays' time is that pair's floor. run_s and floor_s are medians over the pairs; overhead\n"
+        "is the median of the pairs' own ratios run/floor, min and max their spread. wall: elapsed time\n"
+        "(steady clock), which also counts the moments other tenants of the machine hold the core; cpu:\n"
+        "the CPU time of the measuring thread (CLOCK_THREAD_CPUTIME_ID), which does not.\n"
+        "mine_evals: plain-mine evaluations made by the model itself; nested_mines: those made inside\n"
+        "upgraded-mine evaluations (replayed as part of those). counts: in every pair, evaluations\n"
+        "recorded = calls replayed, and the same in all pairs; outputs: every recording run wrote the\n"
+        "same bytes as the normal run; faults: page faults taken inside the timed replays, all pairs.\n"
+        "record_s: the recording run with its replays (median; not part of any figure above). peak_MB\n"
+        "includes the %.1f MB the bench process held when it forked the run.\n",
+        forkmb);
     return good;
 }
 
@@ -347,11 +461,16 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     std::vector<int> scales{100, 1000, 5000};
+    int pairs = 0;  // 0: as many as pairsof gives each scale
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const std::string flag = "--scales=";
-        if (arg.rfind(flag, 0) != 0 || !parsescales(arg.substr(flag.size()), scales)) {
-            std::cerr << "usage: supplysim_bench [--scales=100,1000,5000] [benchmark flags]\n";
+        const std::string scalesflag = "--scales=";
+        const std::string pairsflag = "--pairs=";
+        const bool known = arg.rfind(scalesflag, 0) == 0 ? parsescales(arg.substr(scalesflag.size()), scales)
+                           : arg.rfind(pairsflag, 0) == 0 ? parsecount(arg.substr(pairsflag.size()), 1, 1000, pairs)
+                                                          : false;
+        if (!known) {
+            std::cerr << "usage: supplysim_bench [--scales=100,1000,5000] [--pairs=N] [benchmark flags]\n";
             return 2;
         }
     }
@@ -360,7 +479,7 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < scales.size(); ++i) {
         scalefigures& f = figures[i];
         f.records = scales[i];
-        f.repetitions = repetitionsof(f.records);
+        f.pairs = pairs > 0 ? pairs : pairsof(f.records);
         f.base = std::string(SUPPLYSIM_BENCH_BASES) + "/" + std::to_string(f.records);
         f.probedbase = f.base + "-probed";
         std::string error;
@@ -381,16 +500,12 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    for (scalefigures& f : figures) {
-        std::cerr << "supplysim_bench: " << f.records << " records: recording run and replay\n";
-        measurefloor(f);
-    }
 
     for (scalefigures& f : figures) {
         benchmark::RegisterBenchmark(("wholerun/" + std::to_string(f.records)).c_str(),
                                      [&f](benchmark::State& state) { runscale(state, f); })
             ->Iterations(1)
-            ->Repetitions(f.repetitions)
+            ->Repetitions(f.pairs)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }

@@ -1,8 +1,8 @@
 #include "curverecorder.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
-#include <chrono>
 #include <cstring>
 
 #include "models/mines.h"
@@ -17,16 +17,22 @@ bool samebits(const std::vector<double>& a, const std::vector<double>& b)
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
-// Times `evaluate` over every call, each result consumed so that none is left out.
-template <typename Call, typename Evaluate>
-double timedreplay(const std::vector<Call>& calls, Evaluate evaluate)
+// Page faults of the calling thread so far.
+long threadfaults()
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (const Call& call : calls) {
-        benchmark::DoNotOptimize(evaluate(call));
-    }
-    const auto stop = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(stop - start).count();
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Room for `size` calls, every byte of it written once (so its pages are in), and no call in it.
+template <typename Call>
+void preparechunk(std::vector<Call>& calls, std::size_t size)
+{
+    calls.resize(size);
+    benchmark::DoNotOptimize(calls.data());
+    benchmark::ClobberMemory();
+    calls.clear();
 }
 
 }  // namespace
@@ -34,6 +40,9 @@ double timedreplay(const std::vector<Call>& calls, Evaluate evaluate)
 curverecorder::curverecorder(std::size_t chunkcalls) : chunkcalls_(chunkcalls < 1 ? 1 : chunkcalls),
                                                        devnull_("/dev/null")
 {
+    preparechunk(wells_, chunkcalls_);
+    preparechunk(mines_, chunkcalls_);
+    preparechunk(upgrades_, chunkcalls_);
 }
 
 const std::vector<double>* curverecorder::intern(const std::vector<double>& minplateau)
@@ -57,10 +66,7 @@ const std::vector<double>* curverecorder::intern(const std::vector<double>& minp
 template <typename Call>
 void curverecorder::push(std::vector<Call>& calls, const Call& call)
 {
-    if (calls.capacity() < chunkcalls_) {
-        calls.reserve(chunkcalls_);
-    }
-    calls.push_back(call);
+    calls.push_back(call);  // within the room made by the constructor
     if (calls.size() >= chunkcalls_) {
         replay(calls);
     }
@@ -99,33 +105,43 @@ void curverecorder::endupgrade()
     --upgradedepth_;
 }
 
+// Times `evaluate` over every call (each result consumed so that none is left out), then empties
+// the chunk. Only the loop is timed.
+template <typename Call, typename Evaluate>
+void curverecorder::timedreplay(std::vector<Call>& calls, std::uint64_t& replayedcalls, Evaluate evaluate)
+{
+    const long faults = threadfaults();
+    const stopwatch watch;
+    for (const Call& call : calls) {
+        benchmark::DoNotOptimize(evaluate(call));
+    }
+    floortime_ += watch.elapsed();
+    replayfaults_ += threadfaults() - faults;
+    replayedcalls += calls.size();
+    calls.clear();
+}
+
 void curverecorder::replay(std::vector<wellcall>& calls)
 {
-    floorseconds_ += timedreplay(calls, [](const wellcall& c) {
+    timedreplay(calls, replayed_.wells, [](const wellcall& c) {
         return prodwellattimet(c.urr, c.declineurr, c.peak, c.starttime, c.time, c.finalfrac, c.rampyears);
     });
-    replayed_.wells += calls.size();
-    calls.clear();
 }
 
 void curverecorder::replay(std::vector<minecall>& calls)
 {
-    floorseconds_ += timedreplay(calls, [](const minecall& c) {
+    timedreplay(calls, replayed_.mines, [](const minecall& c) {
         return prodmineattimet(c.urr, c.peak, c.rampyears, c.starttime, c.time, *c.minplateau);
     });
-    replayed_.mines += calls.size();
-    calls.clear();
 }
 
 void curverecorder::replay(std::vector<upgradecall>& calls)
 {
     // The end index is not recorded: the evaluation ignores it.
-    floorseconds_ += timedreplay(calls, [this](const upgradecall& c) {
+    timedreplay(calls, replayed_.upgrades, [this](const upgradecall& c) {
         return upgradprodattimet(c.urr, c.urratupgrade, c.peak, c.rampyears, c.starttime, c.time, *c.minplateau,
                                  c.upgradeage, 0.0, devnull_);
     });
-    replayed_.upgrades += calls.size();
-    calls.clear();
 }
 
 void curverecorder::finish()

@@ -1,7 +1,9 @@
 // The floor of a run: the arguments of every single-curve evaluation the run makes are recorded,
 // and replayed alone through the normal library in a tight loop. Recording goes in chunks: when a
 // chunk fills it is replayed (the replay timed and added to the floor) and cleared, so memory
-// stays bounded however many evaluations a run makes.
+// stays bounded however many evaluations a run makes. The chunks are allocated and written once
+// when the recorder is made, so no replay takes a page fault on them; only the replay loops are
+// timed, never the recording.
 //
 // This header names nothing of the library, so the probed build can include it.
 #pragma once
@@ -14,6 +16,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "stopwatch.h"
 
 namespace supplysim::bench {
 
@@ -44,7 +48,10 @@ public:
     const curvecounts& replayed() const { return replayed_; }
     // Plain-mine evaluations made inside upgraded-mine ones (replayed as part of those).
     std::uint64_t nestedmines() const { return nestedmines_; }
-    double floorseconds() const { return floorseconds_; }
+    // The replays' time, on the wall clock and the thread's CPU clock.
+    const elapsedtime& floortime() const { return floortime_; }
+    // Page faults the thread took inside the timed replays (0 when they time the evaluations only).
+    long replayfaults() const { return replayfaults_; }
 
 private:
     struct wellcall {
@@ -67,6 +74,8 @@ private:
     void replay(std::vector<wellcall>& calls);
     void replay(std::vector<minecall>& calls);
     void replay(std::vector<upgradecall>& calls);
+    template <typename Call, typename Evaluate>
+    void timedreplay(std::vector<Call>& calls, std::uint64_t& replayedcalls, Evaluate evaluate);
 
     std::size_t chunkcalls_;
     std::vector<wellcall> wells_;
@@ -79,7 +88,8 @@ private:
     curvecounts recorded_;
     curvecounts replayed_;
     std::uint64_t nestedmines_ = 0;
-    double floorseconds_ = 0.0;
+    elapsedtime floortime_;
+    long replayfaults_ = 0;
     std::ofstream devnull_;  // the messages of a replayed upgraded-mine evaluation
 };
 
