@@ -28,8 +28,9 @@ bool sixdigits(double v, unsigned long& digits, int& exponent)
     const int shift = 53 - e;                                                   // 33 to 67
     constexpr unsigned long long powers[] = {1ULL,      10ULL,      100ULL,      1000ULL,      10000ULL,
                                              100000ULL, 1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL};
-    // An estimate of X, corrected until the integer part has six digits.
-    int x = static_cast<int>(std::floor(std::log10(v)));
+    // An estimate of X from the binary exponent (v lies in [2^(e-1), 2^e), and 1233 / 4096 is just
+    // under log10(2)), at most one below; corrected until the integer part has six digits.
+    int x = ((e - 1) * 1233) >> 12;
     for (int tries = 0; tries < 3; ++tries) {
         const int s = 5 - x;
         if (s < 0 || s > 9) {
@@ -66,6 +67,10 @@ bool sixdigits(double v, unsigned long& digits, int& exponent)
 
 void appendnumber(std::string& buffer, double v)
 {
+    if (v == 0.0 && !std::signbit(v)) {
+        buffer.push_back('0');
+        return;
+    }
     unsigned long d = 0;
     int x = 0;
     const bool negative = v < 0;
