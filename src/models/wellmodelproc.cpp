@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory_resource>
 #include <ostream>
 #include <utility>
@@ -13,6 +15,12 @@
 namespace supplysim {
 
 namespace {
+
+// True when a and b are the same double to the bit (a curve's value depends on nothing else).
+bool samebits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 // One call of the field step: the state being changed, the fixed settings and the step's year.
 struct fieldstep {
@@ -28,6 +36,9 @@ struct fieldstep {
     // the last year of its life: its cap test, its booking and its first year's take read them
     // instead of evaluating the curve again. Empty when the candidate has no curve.
     std::pmr::vector<double> curve{scratch};
+    bool traced_ = false;
+    double tracedurr_ = 0.0;
+    double tracedlife_ = 0.0;
 
     // Production in the year centred on y of a curve of URR u starting in s. A curve of URR 0
     // has no shape (it would divide 0 by 0) and produces nothing.
@@ -62,9 +73,16 @@ struct fieldstep {
         }
     }
 
-    // Fills `curve` for a candidate of URR u and life L starting this year.
+    // Fills `curve` for a candidate of URR u and life L starting this year (already there when the
+    // last candidate traced had the same curve).
     void tracecurve(double u, double life)
     {
+        if (traced_ && samebits(tracedurr_, u) && samebits(tracedlife_, life)) {
+            return;
+        }
+        traced_ = true;
+        tracedurr_ = u;
+        tracedlife_ = life;
         curve.clear();
         if (!hascurve(u, life)) {
             return;
@@ -159,6 +177,13 @@ struct fieldstep {
     void bookkeeping(bool rescale, double wellgrowth);
 };
 
+// Wells of one curve: the same URR and start year, to the bit, so that every evaluation of one
+// gives the other's value.
+bool samecurve(const cwells& a, const cwells& b)
+{
+    return samebits(a.urr, b.urr) && samebits(a.startyear, b.startyear);
+}
+
 // Phase A: every producing well that is still inside its life and has something left produces
 // this year's volume.
 void fieldstep::advance()
@@ -172,10 +197,18 @@ void fieldstep::advance()
     std::vector<cwells>& online = state.online;
     online.clear();
     makeroom(online, state.prevonline.size());
+    // Wells put on line together follow each other with one curve: the year's production is
+    // evaluated once for each run of them.
+    const cwells* evaluated = nullptr;
+    double produced = 0.0;
     for (const cwells& well : state.prevonline) {
         if (well.endyear + 1 > currentyear && well.remaining > 0) {
+            if (evaluated == nullptr || !samecurve(*evaluated, well)) {
+                produced = production(well.urr, well.startyear, currentyear);
+                evaluated = &well;
+            }
             online.push_back(well);
-            online.back().remaining = well.remaining - production(well.urr, well.startyear, currentyear);
+            online.back().remaining = well.remaining - produced;
         }
     }
 }
@@ -273,10 +306,14 @@ void fieldstep::shut()
     state.shutnet -= choice.shortfall;
     state.online = std::move(choice.kept);
     // Each shut well's production in this year, given back to it and taken off the lists.
+    // Shut wells of one curve follow each other (the shutting order keeps their order): each
+    // curve is evaluated once.
     std::pmr::vector<double> thisyears(scratch);
     thisyears.reserve(choice.shut.size());
-    for (cwells& well : choice.shut) {
-        thisyears.push_back(production(well.urr, well.startyear, currentyear));
+    for (std::size_t i = 0; i < choice.shut.size(); ++i) {
+        cwells& well = choice.shut[i];
+        const bool again = i > 0 && samecurve(choice.shut[i - 1], well);
+        thisyears.push_back(again ? thisyears.back() : production(well.urr, well.startyear, currentyear));
         well.remaining += thisyears.back();
     }
     if (static_cast<double>(choice.shut.size()) != state.shutnet - state.shutnetprev) {
@@ -286,11 +323,20 @@ void fieldstep::shut()
         state.waiting.push_back(well);
     }
     state.shuttotal += static_cast<double>(choice.shut.size());
+    std::pmr::vector<double> years(scratch);
+    const cwells* yearsof = nullptr;
     for (std::size_t i = 0; i < choice.shut.size(); ++i) {
         const cwells& well = choice.shut[i];
         const int last = truncatedint(well.endyear);
+        if (yearsof == nullptr || !samecurve(*yearsof, well) || !samebits(yearsof->endyear, well.endyear)) {
+            years.clear();
+            for (long long y = currentyear; y <= last; ++y) {
+                years.push_back(y == currentyear ? thisyears[i] : production(well.urr, well.startyear, y));
+            }
+            yearsof = &well;
+        }
         for (long long y = currentyear; y <= last; ++y) {
-            book(y, y == currentyear ? thisyears[i] : production(well.urr, well.startyear, y), -1.0);
+            book(y, years[static_cast<std::size_t>(y - currentyear)], -1.0);
         }
     }
 }
