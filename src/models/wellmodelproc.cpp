@@ -51,14 +51,14 @@ struct fieldstep {
 
     static bool hascurve(double u, double life) { return u != 0.0 && std::isfinite(life); }
 
-    // Room for `needed` wells in `wells`. A field never has more than its number of wells on line,
-    // and nearly every field reaches that number in the end: the list takes room for all of them
-    // when it first grows, so that it is neither moved nor left with room it never uses.
+    // Room for `needed` wells in `wells`, growing the storage twofold (so that a list that grows a
+    // little every year is not moved every year) but not past the field's number of wells, which
+    // no list of the field ever exceeds.
     void makeroom(std::vector<cwells>& wells, std::size_t needed) const
     {
         if (needed > wells.capacity()) {
             const double most = settings.maximwells > 0.0 && settings.maximwells < 1.0e9 ? settings.maximwells : 0.0;
-            wells.reserve(std::max({needed, 2 * wells.capacity(), static_cast<std::size_t>(most)}));
+            wells.reserve(std::max(needed, std::min(2 * wells.capacity(), static_cast<std::size_t>(most))));
         }
     }
 
@@ -405,6 +405,13 @@ wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, 
 
     state.thisyear = readat(state.profile, static_cast<long long>(yearindex) - 1);
     state.lastyear = step.lastyear;
+    if (!state.active) {
+        // The field has ended and is not stepped again: the room its lists kept for wells goes
+        // back for the fields still to come.
+        state.prevonline.shrink_to_fit();
+        state.online.shrink_to_fit();
+        state.waiting.shrink_to_fit();
+    }
     return state;
 }
 
