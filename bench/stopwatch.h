@@ -1,5 +1,5 @@
 // Wall time and the calling thread's CPU time, read together. The machine is shared: wall time
-// also counts the moments another tenant holds the core, the thread's CPU time does not.
+// also counts the moments another process holds the core, the thread's CPU time does not.
 //
 // This header names nothing of the library, so the probed build can include it.
 #pragma once
