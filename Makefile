@@ -5,7 +5,7 @@ EXAMPLE ?= examples/basic
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test asan fuzz bench clean
+.PHONY: all build run test asan fuzz bench bench-check clean
 
 all: build
 
@@ -36,6 +36,13 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUPPLYSIM_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target supplysim_bench
 	./build-bench/bench/supplysim_bench
+
+# The benchmark build on the smallest base, one pair: its checks (evaluations recorded = replayed,
+# the recording run writes the same bytes) without the timing.
+bench-check:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUPPLYSIM_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target supplysim_bench
+	./build-bench/bench/supplysim_bench --scales=100 --pairs=1
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz build-bench
