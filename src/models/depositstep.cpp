@@ -2,8 +2,10 @@
 // (O), shutting (S), the year's bookkeeping (D), reserve growth and the mine target (R), the end
 // of the deposit (F) and the result.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <utility>
 
@@ -164,18 +166,42 @@ void phaseupgrades(depositstep& w)
 
 // ---- phase P ------------------------------------------------------------------------------
 
+bool samebits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Two mines that are not upgraded and have one plain curve.
+bool sameplaincurve(const cmines& a, const cmines& b)
+{
+    return a.upgraded == -1 && b.upgraded == -1 && samebits(a.urr, b.urr) && samebits(a.peak, b.peak) &&
+           samebits(a.startindex, b.startindex);
+}
+
 void phasedepletion(depositstep& w)
 {
     if (w.st.online.empty()) {
         return;
     }
-    w.st.prevonline = std::move(w.st.online);
+    // prevonline takes the list as it stands; online is rebuilt from it in the old prevonline's
+    // storage.
+    std::swap(w.st.prevonline, w.st.online);
     w.st.online.clear();
+    w.st.online.reserve(w.st.prevonline.size());
+    // Mines opened together follow each other with one curve: a mine that is not upgraded has the
+    // year's production of the one before it when its URR, peak and start are the same to the bit
+    // (the plain curve depends on nothing else and writes nothing).
+    const cmines* evaluated = nullptr;
+    double produced = 0.0;
     for (const cmines& mine : w.st.prevonline) {
         if (mine.endindex + 1 > w.yearindex() && mine.remaining > 0) {
             cmines kept = mine;
             const double time = mine.upgraded == -1 ? std::trunc(w.yearindex()) : w.yearindex();
-            kept.remaining = mine.remaining - w.production(mine, time);
+            if (mine.upgraded != -1 || evaluated == nullptr || !sameplaincurve(*evaluated, mine)) {
+                produced = w.production(mine, time);
+                evaluated = mine.upgraded == -1 ? &mine : nullptr;
+            }
+            kept.remaining = mine.remaining - produced;
             w.st.online.push_back(kept);
         }
     }
