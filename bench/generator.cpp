@@ -136,7 +136,6 @@ bool writefile(const std::filesystem::path& path, const std::string& text, std::
 
 generatedtables generatetables(int records, std::uint64_t seed)
 {
-    stream s(seed);
     const int fieldsets = (records + 1) / 2;
     // Demand grows with the number of records, so that supply and demand stay of one size.
     const double scale = records / 6.0;
@@ -153,12 +152,16 @@ generatedtables generatetables(int records, std::uint64_t seed)
     t.mine = "Continent,Country,Region,Mineral,Type,Number,StartYear,PeakEarly,PeakLate,LifeEarly,LifeLate,"
              "PeakMidYear,PeakSteep,GrowthCoef,RampYears,UpgradeYears,TotalURR,CapLimit,ChangeYear,ChangeGrowthCoef,"
              "ChangeCapLimit,DisruptionStart,DisruptionEnd,DisruptionFactor\n";
-    for (int i = 0; i < records; ++i) {
-        if (i < fieldsets) {
-            t.field += fieldrow(s, i + 1) + "\n";
-        } else {
-            t.mine += minerow(s, i + 1) + "\n";
-        }
+    // Each record is drawn from a stream of its own, keyed by the seed, its table and its number, so
+    // that a smaller base holds the first records of a larger one and the scales differ only in
+    // how many records they hold.
+    for (int k = 0; k < fieldsets; ++k) {
+        stream record(seed * 0x100000001b3ULL + 2 * static_cast<std::uint64_t>(k));
+        t.field += fieldrow(record, k + 1) + "\n";
+    }
+    for (int k = 0; k < records - fieldsets; ++k) {
+        stream record(seed * 0x100000001b3ULL + 2 * static_cast<std::uint64_t>(k) + 1);
+        t.mine += minerow(record, k + 1) + "\n";
     }
     return t;
 }

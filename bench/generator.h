@@ -1,5 +1,6 @@
 // Synthetic base directories for timing the whole run: a given number of records, half field sets
-// and half deposits, drawn from a seed so that the same scale and seed always give the same bytes.
+// and half deposits, drawn from a seed so that the same scale and seed always give the same bytes,
+// and a base of fewer records holds the first field sets and deposits of a larger one.
 #pragma once
 
 #include <cstdint>
