@@ -152,21 +152,13 @@ double modelseconds(const phasetimes& t)
     return t.fieldsseconds + t.depositsseconds;
 }
 
-// Makes the base directory from the generator when one of its input tables is missing, and its
-// output folders when they are missing; then empties the output folders, so that no file of an
-// earlier run can pass for this one's.
+// Writes the base directory's input tables from the generator (so that a base left by an older
+// generator is never timed) and its output folders when they are missing; then empties the output
+// folders, so that no file of an earlier run can pass for this one's.
 bool preparebase(const std::string& base, int records, std::string& error)
 {
-    const fs::path inputs = fs::path(base) / "Inputs";
-    bool complete = true;
-    for (const char* table : {"Interaction.csv", "Field.csv", "Mine.csv"}) {
-        complete = complete && fs::is_regular_file(inputs / table);
-    }
-    if (!complete || !fs::is_directory(fs::path(base) / "Outputs")) {
-        std::cerr << "supplysim_bench: generating " << base << " (" << records << " records)\n";
-        if (!supplysim::bench::writebase(base, supplysim::bench::generatetables(records, benchseed), error)) {
-            return false;
-        }
+    if (!supplysim::bench::writebase(base, supplysim::bench::generatetables(records, benchseed), error)) {
+        return false;
     }
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(base) / "Outputs", ec)) {
