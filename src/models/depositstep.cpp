@@ -2,7 +2,6 @@
 // (O), shutting (S), the year's bookkeeping (D), reserve growth and the mine target (R), the end
 // of the deposit (F) and the result.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -165,11 +164,6 @@ void phaseupgrades(depositstep& w)
 }
 
 // ---- phase P ------------------------------------------------------------------------------
-
-bool samebits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
 
 // Two mines that are not upgraded and have one plain curve.
 bool sameplaincurve(const cmines& a, const cmines& b)

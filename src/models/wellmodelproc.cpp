@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <memory_resource>
 #include <ostream>
 #include <utility>
@@ -15,12 +13,6 @@
 namespace supplysim {
 
 namespace {
-
-// True when a and b are the same double to the bit (a curve's value depends on nothing else).
-bool samebits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
 
 // One call of the field step: the state being changed, the fixed settings and the step's year.
 struct fieldstep {

@@ -2,6 +2,7 @@
 // and loops over whole values held in doubles.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +64,12 @@ void forwhole(double from, double to, F f)
     for (double k = from; k <= to; k += 1) {
         f(k);
     }
+}
+
+// True when a and b are the same double to the bit: a pure function of them gives the same value.
+inline bool samebits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 }  // namespace supplysim
