@@ -1,5 +1,5 @@
 // Conversions of doubles that may be out of range (or not numbers) to integers and indices,
-// and loops over whole values held in doubles.
+// loops over whole values held in doubles, and equality of doubles to the bit.
 #pragma once
 
 #include <bit>
