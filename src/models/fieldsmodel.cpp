@@ -27,7 +27,8 @@ double fieldurrof(const fieldsmodelsettings& settings, int i)
 
 namespace {
 
-// Field k's elements, moved out of the set's lists into a field state.
+// Field k's elements, moved out of the set's lists into a field state, with the set's capprofile,
+// which the field's step carries on.
 wellpainful takefield(wellpainfulfields& state, std::size_t k)
 {
     wellpainful field;
@@ -56,13 +57,6 @@ wellpainful takefield(wellpainfulfields& state, std::size_t k)
     field.generatedprev = state.generatedprev.at(k);
     field.generatedurr = state.generatedurr.at(k);
     field.finalpush = state.finalpush.at(k);
-    return field;
-}
-
-// Field k's elements and the set's capprofile, which the field's step carries on.
-wellpainful takefieldwithcap(wellpainfulfields& state, std::size_t k)
-{
-    wellpainful field = takefield(state, k);
     field.capprofile = std::move(state.capprofile);
     return field;
 }
@@ -258,7 +252,7 @@ wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings
         const int yearindex = yearnext - fieldsettings.fieldstart - settings.yearoffset;
         // The field's state is built in place as the step's argument, and the stepped state goes
         // straight back into the lists: each element moves once each way.
-        wellpainful field = wellmodelproc(takefieldwithcap(state, k), fieldsettings, yearindex, rescale, wellgrowth,
+        wellpainful field = wellmodelproc(takefield(state, k), fieldsettings, yearindex, rescale, wellgrowth,
                                           state.thisyear, out);
         state.capprofile = std::move(field.capprofile);
         state.thisyear += field.thisyear;
