@@ -191,9 +191,9 @@ void phasedepletion(depositstep& w)
         if (mine.endindex + 1 > w.yearindex() && mine.remaining > 0) {
             cmines kept = mine;
             const double time = mine.upgraded == -1 ? std::trunc(w.yearindex()) : w.yearindex();
-            if (mine.upgraded != -1 || evaluated == nullptr || !sameplaincurve(*evaluated, mine)) {
+            if (evaluated == nullptr || !sameplaincurve(*evaluated, mine)) {
                 produced = w.production(mine, time);
-                evaluated = mine.upgraded == -1 ? &mine : nullptr;
+                evaluated = &mine;
             }
             kept.remaining = mine.remaining - produced;
             w.st.online.push_back(kept);
