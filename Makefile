@@ -5,7 +5,7 @@ EXAMPLE ?= examples/basic
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test asan fuzz bench bench-check clean
+.PHONY: all build run test asan samebits fuzz bench bench-check clean
 
 all: build
 
@@ -26,6 +26,13 @@ asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSUPPLYSIM_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# The optimised and the unoptimised (sanitizer) build on the stored bases: every output byte, the
+# messages and the exit status must agree.
+samebits: build
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSUPPLYSIM_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS) --target supplysim
+	bash tests/samebits.sh ./$(BUILD)/supplysim ./build-asan/supplysim tests/golden/scale100 tests/golden/squares
 
 fuzz:
 	bash fuzz/run.sh $(FUZZ_SECONDS)

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "models/deposit.h"
+#include "models/librarymath.h"
 #include "models/wholenumbers.h"
 
 namespace supplysim {
@@ -612,7 +613,7 @@ void phasetargets(depositstep& w, double& takenback)
 void phaseend(depositstep& w, double& takenback)
 {
     painful& st = w.st;
-    const double threshold = std::pow(10.0, -7.0);
+    const double threshold = librarypow(10.0, -7.0);
     const double totalurr = w.set.totalurr;
     if (!(threshold > entryor0(st.profile, std::trunc(w.yearindex())) && st.minesprev >= st.minestarget)) {
         return;

@@ -150,6 +150,11 @@ fieldsmodelsettings fieldsmodelsettingsfor(const reservwelldata& record, double 
 // The URR of field number i of a set: its share of the field-size curve.
 double fieldurrof(const fieldsmodelsettings& settings, int i);
 
+// The field-count rule, after a call's bookkeeping: from the call's `production`, how many fields
+// the set should have in the next call (`fieldstarget`, with `fieldscontinuous`).
+void countfields(wellpainfulfields& state, const fieldsmodelsettings& settings, double production,
+                 double fieldgrowth);
+
 // The state a resource set starts from before its first step: every list empty, `setalive` set,
 // `allfields` clear, `fieldsprev` 0, `fieldstarget` 1, `setcumprod` 0.
 wellpainfulfields startfieldsstate();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "models/fields.h"
+#include "models/librarymath.h"
 #include "models/listaccess.h"
 
 namespace supplysim {
@@ -14,7 +15,7 @@ namespace {
 double fieldsizecurve(const fieldsmodelsettings& settings, double x)
 {
     return settings.totalurr *
-           (1 - std::exp(-settings.fieldsizeshape * std::pow(x / settings.numberfields, 2.0))) /
+           (1 - std::exp(-settings.fieldsizeshape * librarypow(x / settings.numberfields, 2.0))) /
            (1 - std::exp(-settings.fieldsizeshape));
 }
 
@@ -160,7 +161,8 @@ void createfield(wellpainfulfields& state, const fieldsmodelsettings& settings, 
     state.wellratefactorold.push_back(wellratefactor);
 }
 
-// The field-count rule: how many fields the set should have in the next call.
+}  // namespace
+
 void countfields(wellpainfulfields& state, const fieldsmodelsettings& settings, double production,
                  double fieldgrowth)
 {
@@ -176,7 +178,7 @@ void countfields(wellpainfulfields& state, const fieldsmodelsettings& settings, 
         state.fieldscontinuous = production / settings.totalurr > 1.0 ? 1.0 : production / settings.totalurr;
     }
     const double r = std::sqrt(
-        (production / settings.totalurr) / std::pow(state.fieldscontinuous / settings.numberfields, 2.0) + 1);
+        (production / settings.totalurr) / librarypow(state.fieldscontinuous / settings.numberfields, 2.0) + 1);
     if (!std::isfinite(r)) {
         // A negative residue of shutting too large for the count: no growth this year.
         return;
@@ -200,8 +202,6 @@ void countfields(wellpainfulfields& state, const fieldsmodelsettings& settings, 
         state.fieldscontinuous = r * state.fieldscontinuous;
     }
 }
-
-}  // namespace
 
 wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings& settings, int yearnext,
                               bool rescale, double wellgrowth, double fieldgrowth, std::ostream& out)

@@ -1,5 +1,9 @@
-// The whole program on a generated base of 100 records, against the files it wrote when they were
-// stored: any change to a result, a message or a number's last digit shows here.
+// The whole program on stored bases, against the files it wrote when they were stored: any change to
+// a result, a message or a number's last digit shows here. scale100 is the generated base of 100
+// records; squares holds records whose field-size curves and field counts square arguments where
+// x * x and the C library's pow(x, 2.0) differ in the last bit, which moves six-digit results a
+// century on. Every build runs these tests, so the optimised and the unoptimised build are held
+// to the same bytes.
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -18,7 +22,7 @@ namespace {
 using testing::readwhole;
 using testing::tempbase;
 
-const std::filesystem::path stored = std::filesystem::path(SUPPLYSIM_GOLDEN_DIR) / "scale100";
+const std::filesystem::path goldendir = std::filesystem::path(SUPPLYSIM_GOLDEN_DIR);
 
 // The files under `root`, as paths relative to it, sorted.
 std::vector<std::string> filesunder(const std::filesystem::path& root)
@@ -33,16 +37,20 @@ std::vector<std::string> filesunder(const std::filesystem::path& root)
     return files;
 }
 
-TEST(Golden, TheGeneratorStillMakesTheStoredInputs)
+TEST(GoldenInputs, TheGeneratorStillMakesTheStoredInputs)
 {
+    const std::filesystem::path stored = goldendir / "scale100";
     const bench::generatedtables tables = bench::generatetables(100, 1);
     EXPECT_EQ(tables.interaction, readwhole(stored / "Inputs" / "Interaction.csv"));
     EXPECT_EQ(tables.field, readwhole(stored / "Inputs" / "Field.csv"));
     EXPECT_EQ(tables.mine, readwhole(stored / "Inputs" / "Mine.csv"));
 }
 
-TEST(Golden, EveryOutputFileAndMessageIsAsStored)
+class Golden : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Golden, EveryOutputFileAndMessageIsAsStored)
 {
+    const std::filesystem::path stored = goldendir / GetParam();
     tempbase base;
     for (const char* stem : {"Interaction", "Field", "Mine"}) {
         base.input(stem, readwhole(stored / "Inputs" / (std::string(stem) + ".csv")));
@@ -67,6 +75,8 @@ TEST(Golden, EveryOutputFileAndMessageIsAsStored)
             << "Outputs/" << file << " differs from the stored file";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredBases, Golden, ::testing::Values("scale100", "squares"));
 
 }  // namespace
 }  // namespace supplysim

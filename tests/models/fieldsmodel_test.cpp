@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <math.h>
 #include <numeric>
 #include <sstream>
 
@@ -332,6 +333,47 @@ TEST(Fieldsmodel, WholeLifeWithCapAndDisruptionStaysUnderTheCapAndEnds)
     // Shut and rejected wells wait and come back: nothing is lost, nothing produced twice.
     const double total = std::accumulate(s.prodhistory.begin(), s.prodhistory.end(), 0.0);
     EXPECT_NEAR(total, 1000.0, 1e-9);
+}
+
+// The squares of the field-size curve and of the field-count rule are the C library's pow(x, 2.0),
+// in every build: an optimiser that put x * x in its place would round 33/41 squared one ulp
+// lower. The reference values call pow through a volatile pointer, so that nothing is folded.
+double referencepow(double x, double y)
+{
+    double (*volatile call)(double, double) = ::pow;
+    return call(x, y);
+}
+
+TEST(Fieldsmodel, SquaresAreTheCLibrarysPow)
+{
+    fieldsmodelsettings settings = basesettings();
+    settings.numberfields = 41;
+    const double x = 33.0 / 41.0;
+    ASSERT_NE(x * x, referencepow(x, 2.0));  // the argument where the two differ
+
+    const auto curve = [&](double share, auto square) {
+        return settings.totalurr * (1 - std::exp(-settings.fieldsizeshape * square(share))) /
+               (1 - std::exp(-settings.fieldsizeshape));
+    };
+    const auto libm = [](double v) { return referencepow(v, 2.0); };
+    const auto folded = [](double v) { return v * v; };
+    const double expected = curve(33.0 / 41, libm) - curve(32.0 / 41, libm);
+    ASSERT_NE(expected, curve(33.0 / 41, folded) - curve(32.0 / 41, folded));
+    EXPECT_EQ(fieldurrof(settings, 33), expected);
+
+    // The count rule: r = sqrt((S / totalurr) / (fieldscontinuous / numberfields)^2 + 1), and
+    // fieldscontinuous grows to r times itself; S / totalurr = 0.084 is where the square's last
+    // bit shows in the result.
+    wellpainfulfields state = startfieldsstate();
+    state.fieldscontinuous = 33;
+    state.fieldstarget = 1;
+    const double production = 84;
+    const double share = production / settings.totalurr;
+    const double grown = std::sqrt(share / referencepow(x, 2.0) + 1) * 33;
+    ASSERT_NE(grown, std::sqrt(share / (x * x) + 1) * 33);
+    countfields(state, settings, production, 0.0);
+    EXPECT_EQ(state.fieldscontinuous, grown);
+    EXPECT_EQ(state.fieldstarget, std::ceil(grown));
 }
 
 }  // namespace
