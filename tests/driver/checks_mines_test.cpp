@@ -41,7 +41,7 @@ std::vector<std::string> mineproblems(const minecase& c)
     parseinteraction(tables, splittextlines(interaction), out);
     parsemine(tables, splittextlines("header\n" + c.mine));
     parsefield(tables, splittextlines("header\n" + c.field), out);
-    std::vector<inputproblem> problems;
+    problemlist problems;
     checkmineinputs(tables, problems);
     std::vector<std::string> lines;
     for (const inputproblem& p : problems) {
