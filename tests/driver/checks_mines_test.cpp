@@ -39,8 +39,8 @@ std::vector<std::string> mineproblems(const minecase& c)
     }
     std::ostringstream out;
     parseinteraction(tables, splittextlines(interaction), out);
-    parsemine(tables, splittextlines("header\n" + c.mine));
-    parsefield(tables, splittextlines("header\n" + c.field), out);
+    parsemine(tables, splittextlines("header\n" + c.mine), out, out);
+    parsefield(tables, splittextlines("header\n" + c.field), out, out);
     problemlist problems;
     checkmineinputs(tables, problems);
     std::vector<std::string> lines;
