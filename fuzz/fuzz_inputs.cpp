@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "driver/inputs.h"
 #include "driver/validation.h"
@@ -47,9 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     tables.fieldpath = "Field.csv";
     tables.interactionfound = tables.minefound = tables.fieldfound = true;
     std::ostringstream out;
+    std::ostringstream err;
     parseinteraction(tables, splittextlines(interaction), out);
-    parsemine(tables, splittextlines(mine));
-    parsefield(tables, splittextlines(field), out);
+    parsemine(tables, splittextlines(mine), out, err);
+    parsefield(tables, splittextlines(field), out, err);
 
     require(tables.deposits.size() == tables.depositrows.size());
     require(tables.fieldsets.size() == tables.fieldsetrows.size());
@@ -57,9 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         require(row.cells.size() >= 17 && row.line >= 2);
     }
     const std::vector<inputproblem> problems = validateinputs(tables);
-    for (const inputproblem& p : problems) {
+    // One line each, sorted by file (as read), line and column, no value named twice.
+    std::set<std::tuple<std::string, std::size_t, std::size_t>> named;
+    const auto rank = [&](const inputproblem& p) {
+        return std::make_tuple(p.file == "Interaction.csv" ? 0 : p.file == "Mine.csv" ? 1 : 2, p.line, p.column);
+    };
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const inputproblem& p = problems[i];
         const std::string line = formatproblem(p);
         require(line.find('\n') == std::string::npos && line.find('\r') == std::string::npos);
+        require(i == 0 || !(rank(p) < rank(problems[i - 1])));
+        require(p.line == 0 || named.emplace(p.file, p.line, p.column).second);
     }
     if (problems.empty()) {
         const runarguments args = buildrunarguments(tables);

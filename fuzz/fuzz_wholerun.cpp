@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                             "," + number(data, 1, 3) + "," + number(data, 1, 10) + "," + number(data, 50, 1500) +
                             optionalcells(data, 5, 100, 1, 8));
     }
-    parsemine(tables, minelines);
-    parsefield(tables, fieldlines, out);
+    parsemine(tables, minelines, out, out);
+    parsefield(tables, fieldlines, out, out);
     const std::vector<inputproblem> problems = validateinputs(tables);
     if (std::getenv("FUZZ_DEBUG") != nullptr) {
         for (const std::vector<std::string>* table : {&lines, &minelines, &fieldlines}) {

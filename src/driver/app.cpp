@@ -1,6 +1,8 @@
 #include "driver/app.h"
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include "driver/inputs.h"
 #include "driver/outputs.h"
@@ -10,15 +12,61 @@
 
 namespace supplysim {
 
+namespace {
+
+const char* const usage =
+    "usage: supplysim BASEDIR\n"
+    "  reads BASEDIR/Inputs/{Interaction,Mine,Field}.csv and writes under BASEDIR/Outputs/\n"
+    "  -h, --help: this text\n";
+
+// Why the base directory cannot be run on, or "" when it is a folder.
+std::string basedirproblem(const std::string& basedir)
+{
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(basedir, ec);
+    switch (status.type()) {
+    case std::filesystem::file_type::directory:
+        return "";
+    case std::filesystem::file_type::not_found:
+        return "does not exist";
+    case std::filesystem::file_type::none:
+        return "cannot be reached (" + ec.message() + ")";
+    default:
+        return "is not a folder";
+    }
+}
+
+}  // namespace
+
 int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.size() < 2) {
-        err << "usage: supplysim BASEDIR\n"
-               "  reads BASEDIR/Inputs/{Interaction,Mine,Field}.csv and writes under BASEDIR/Outputs/\n";
+        err << usage;
         return 2;
     }
     const std::string& basedir = args[1];
+    if (basedir == "-h" || basedir == "--help") {
+        out << usage;
+        return 0;
+    }
+    if (basedir.empty()) {
+        // It would name the file-system root: the run would read /Inputs/ and write /Outputs/.
+        err << "supplysim: error: the base directory is empty\n" << usage;
+        return 2;
+    }
     out << basedir << "\n";
+    if (args.size() > 2) {
+        const std::size_t extra = args.size() - 2;
+        out.flush();
+        err << "supplysim: warning: " << extra << (extra == 1 ? " argument" : " arguments")
+            << " after the base directory ignored\n";
+    }
+    const std::string folder = basedirproblem(basedir);
+    if (!folder.empty()) {
+        out.flush();
+        err << "supplysim: error: the base directory " << basedir << " " << folder << "\n";
+        return 1;
+    }
 
     const inputtables tables = readinputtables(basedir, out, err);
     const std::vector<inputproblem> problems = validateinputs(tables);

@@ -8,9 +8,12 @@
 
 namespace supplysim {
 
-// args as main receives them (args[0] the program name, args[1] the base directory).
-// Returns the exit status: 0 success, 1 refused input, a failed output or a record the run
-// stopped because it never produced, 2 no argument.
+// args as main receives them (args[0] the program name, args[1] the base directory; further
+// arguments are ignored with a warning). "-h" or "--help" in place of the base directory prints
+// the usage on out.
+// Returns the exit status: 0 success or the usage asked for, 1 a base directory that is not a
+// folder, refused input, a failed output or a record the run stopped because it never produced,
+// 2 no argument or an empty one.
 int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace supplysim

@@ -39,19 +39,17 @@ double wellcurvelength(double peakfrac, double declinefrac, double finalfrac, do
 
 }  // namespace
 
-void checkfieldinputs(const inputtables& tables, std::vector<inputproblem>& problems)
+void checkfieldinputs(const inputtables& tables, problemlist& problems)
 {
     if (tables.fieldsets.empty()) {
         return;
     }
     const double finalfrac = tables.interactionvalue(interactionline::finalfrac);
-    const bool finalfracsound = finalfrac > 0.0 && finalfrac < 1.0;
-    if (!finalfracsound) {
+    if (!(finalfrac > 0.0 && finalfrac < 1.0)) {
         problems.push_back(interactionproblem(tables, interactionline::finalfrac,
                                               "finalfrac must lie strictly between 0 and 1 in a run with field sets"));
     }
-    const double yearoffset = tables.interactionvalue(interactionline::yearoffset);
-    if (std::isfinite(yearoffset) && std::trunc(yearoffset) != 0.0) {
+    if (std::trunc(tables.interactionvalue(interactionline::yearoffset)) != 0.0) {
         problems.push_back(interactionproblem(tables, interactionline::yearoffset,
                                               "the year offset must truncate to 0 in a run with field sets (their "
                                               "fields would start before their first year)"));
@@ -68,8 +66,7 @@ void checkfieldinputs(const inputtables& tables, std::vector<inputproblem>& prob
         };
         positive(f.drilledfrac, fieldcolumn::drilledfrac, "drilledfrac");
         positive(f.peakfrac, fieldcolumn::peakfrac, "peakfrac");
-        const bool declinesound = f.declinefrac > 0.0 && f.declinefrac <= 1.0;
-        if (!declinesound) {
+        if (!(f.declinefrac > 0.0 && f.declinefrac <= 1.0)) {
             problems.push_back(cellproblem(file, row, fieldcolumn::declinefrac,
                                            "declinefrac must be above 0 and at most 1"));
         }
@@ -86,13 +83,15 @@ void checkfieldinputs(const inputtables& tables, std::vector<inputproblem>& prob
         }
         positive(f.totalurr, fieldcolumn::totalurr, "totalurr");
         const double sizedivisor = 1 - std::exp(-f.fieldsizeshape);
-        if (std::isfinite(f.fieldsizeshape) && (sizedivisor == 0.0 || !std::isfinite(sizedivisor))) {
+        if (sizedivisor == 0.0 || !std::isfinite(sizedivisor)) {
             problems.push_back(cellproblem(file, row, fieldcolumn::fieldsizeshape,
                                            "fieldsizeshape may not be 0 (the field-size curve divides by "
                                            "1 - exp(-fieldsizeshape), which must be a number other than 0)"));
         }
-        if (f.totalurr > 0.0 && f.numberfields > 0.0 && std::isfinite(f.fieldsizeshape) && sizedivisor != 0.0 &&
-            std::isfinite(sizedivisor)) {
+        // A set of more fields than the memory checks allow is refused there; its last field is not
+        // looked at here.
+        if (!problems.refused(file, row, {fieldcolumn::numberfields, fieldcolumn::fieldsizeshape, fieldcolumn::totalurr}) &&
+            f.numberfields <= maxfieldsperset) {
             // The curve's steps are smallest at its ends: there a step can round to nothing.
             const fieldsmodelsettings sizes = fieldsmodelsettingsfor(f, finalfrac, 0, 0);
             const int last = std::max(1, truncatedint(f.numberfields));
@@ -107,15 +106,15 @@ void checkfieldinputs(const inputtables& tables, std::vector<inputproblem>& prob
                 }
             }
         }
-        const bool rampsound = f.rampyears >= 0.0;
-        if (!rampsound) {
+        if (!(f.rampyears >= 0.0)) {
             problems.push_back(cellproblem(file, row, fieldcolumn::rampyears, "rampyears may not be negative"));
         }
         if (!f.prefchanges.empty() && cellgiven(row.cells, column::changevalue) &&
             !(f.prefchanges.front().drilledfrac > 0.0)) {
             problems.push_back(cellproblem(file, row, column::changevalue, "the changed drilledfrac must be above 0"));
         }
-        if (finalfracsound && f.peakfrac > 0.0 && declinesound && rampsound) {
+        if (!problems.refused(tables, {interactionline::finalfrac}) &&
+            !problems.refused(file, row, {fieldcolumn::peakfrac, fieldcolumn::declinefrac, fieldcolumn::rampyears})) {
             const double length = wellcurvelength(f.peakfrac, f.declinefrac, finalfrac, f.rampyears);
             if (!(length <= longestwellcurve)) {
                 std::ostringstream years;

@@ -33,7 +33,7 @@ double smallestnewmineurr(const reservdata& d)
 
 }  // namespace
 
-void checkmemoryinputs(const inputtables& tables, std::vector<inputproblem>& problems)
+void checkmemoryinputs(const inputtables& tables, problemlist& problems)
 {
     for (std::size_t i = 0; i < tables.fieldsets.size(); ++i) {
         const reservwelldata& f = tables.fieldsets[i];
@@ -42,7 +42,8 @@ void checkmemoryinputs(const inputtables& tables, std::vector<inputproblem>& pro
             problems.push_back(cellproblem(tables.fieldpath, row, 14,
                                            "more than " + bound(maxwellsperset) + " wells in one set"));
         }
-        if (f.maxwellurr > 0.0 && f.totalurr / f.maxwellurr > maxwellsperset) {
+        if (!problems.refused(tables.fieldpath, row, {13, 17}) && f.maxwellurr > 0.0 &&
+            f.totalurr / f.maxwellurr > maxwellsperset) {
             problems.push_back(cellproblem(tables.fieldpath, row, 13,
                                            "totalurr / maxwellurr asks for more than " + bound(maxwellsperset) +
                                                " wells in one set"));
@@ -54,13 +55,17 @@ void checkmemoryinputs(const inputtables& tables, std::vector<inputproblem>& pro
     }
     for (std::size_t i = 0; i < tables.deposits.size(); ++i) {
         const reservdata& d = tables.deposits[i];
-        if (!(d.peakearly > 0.0 && d.peaklate > 0.0 && d.lifeearly > 0.0 && d.lifelate > 0.0 &&
-              d.rampyears > 0.0 && d.totalurr > 0.0)) {
-            continue;  // refused by the mine checks
+        const inputrow& row = tables.depositrows.at(i);
+        // peakearly, peaklate, lifeearly, lifelate, rampyears, totalurr: each refused by the mine
+        // checks unless above 0.
+        if (problems.refused(tables.minepath, row, {8, 9, 10, 11, 15, 17}) ||
+            !(d.peakearly > 0.0 && d.peaklate > 0.0 && d.lifeearly > 0.0 && d.lifelate > 0.0 && d.rampyears > 0.0 &&
+              d.totalurr > 0.0)) {
+            continue;
         }
         const double smallest = smallestnewmineurr(d);
         if (!(d.totalurr / smallest <= maxminesperdeposit)) {
-            problems.push_back(cellproblem(tables.minepath, tables.depositrows.at(i), 17,
+            problems.push_back(cellproblem(tables.minepath, row, 17,
                                            "the deposit could need more than " + bound(maxminesperdeposit) +
                                                " mines (totalurr over the smallest new-mine URR)"));
         }

@@ -18,6 +18,8 @@ inline constexpr std::size_t peakearly = 8;
 inline constexpr std::size_t peaklate = 9;
 inline constexpr std::size_t lifeearly = 10;
 inline constexpr std::size_t lifelate = 11;
+inline constexpr std::size_t peakmidyear = 12;
+inline constexpr std::size_t peaksteep = 13;
 inline constexpr std::size_t growthcoef = 14;
 inline constexpr std::size_t rampyears = 15;
 inline constexpr std::size_t totalurr = 17;
@@ -34,8 +36,7 @@ bool fractional(double v)
 
 // The start years of every record must be whole once a deposit runs: the run's first year is
 // the earliest of them all.
-void checkwholestartyears(const std::string& file, const std::vector<inputrow>& rows,
-                          std::vector<inputproblem>& problems)
+void checkwholestartyears(const std::string& file, const std::vector<inputrow>& rows, problemlist& problems)
 {
     for (const inputrow& row : rows) {
         if (fractional(cellnumber(row.cells, column::startyear))) {
@@ -49,7 +50,7 @@ void checkwholestartyears(const std::string& file, const std::vector<inputrow>& 
 
 }  // namespace
 
-void checkmineinputs(const inputtables& tables, std::vector<inputproblem>& problems)
+void checkmineinputs(const inputtables& tables, problemlist& problems)
 {
     if (tables.deposits.empty()) {
         return;
@@ -67,15 +68,12 @@ void checkmineinputs(const inputtables& tables, std::vector<inputproblem>& probl
     for (std::size_t i = 0; i < tables.deposits.size(); ++i) {
         const reservdata& d = tables.deposits[i];
         const inputrow& row = tables.depositrows.at(i);
-        bool sizable = true;
-        // Values that are not numbers at all are refused with the table checks.
         const auto positive = [&](double value, std::size_t column, const char* name) {
-            if (std::isfinite(value) && !(value > 0.0)) {
+            if (!(value > 0.0)) {
                 problems.push_back(cellproblem(file, row, column,
                                                std::string(name) + " must be above 0 (new mines of no URR never " +
                                                    "fill the deposit)"));
             }
-            sizable = sizable && value > 0.0 && std::isfinite(value);
         };
         positive(d.peakearly, minecolumn::peakearly, "peakearly");
         positive(d.peaklate, minecolumn::peaklate, "peaklate");
@@ -83,7 +81,7 @@ void checkmineinputs(const inputtables& tables, std::vector<inputproblem>& probl
         positive(d.lifelate, minecolumn::lifelate, "lifelate");
         positive(d.rampyears, minecolumn::rampyears, "rampyears");
         const auto notlonger = [&](double value, std::size_t column, const char* name) {
-            if (std::isfinite(value) && value > longestminelife) {
+            if (value > longestminelife) {
                 problems.push_back(cellproblem(file, row, column,
                                                std::string(name) + " may not exceed 10000 years (a mine's " +
                                                    "production is booked over its whole life)"));
@@ -91,7 +89,7 @@ void checkmineinputs(const inputtables& tables, std::vector<inputproblem>& probl
         };
         notlonger(d.lifeearly, minecolumn::lifeearly, "lifeearly");
         notlonger(d.lifelate, minecolumn::lifelate, "lifelate");
-        if (std::isfinite(d.growthcoef) && std::exp(-d.growthcoef) - 1 == 0.0) {
+        if (std::exp(-d.growthcoef) - 1 == 0.0) {
             problems.push_back(cellproblem(file, row, minecolumn::growthcoef,
                                            "growthcoef may not be 0 or so near 0 that exp(-growthcoef) is 1 (the "
                                            "reserve-growth level divides by exp(-growthcoef) - 1)"));
@@ -101,11 +99,15 @@ void checkmineinputs(const inputtables& tables, std::vector<inputproblem>& probl
                                            "a change record's growthcoef may not be 0 (the change rescales the "
                                            "cumulative production by old / new growthcoef)"));
         }
-        if (std::isfinite(d.totalurr) && !(d.totalurr > 0.0)) {
+        if (!(d.totalurr > 0.0)) {
             problems.push_back(cellproblem(file, row, minecolumn::totalurr, "totalurr must be above 0"));
         }
-        if (sizable && std::isfinite(d.startyear) && std::isfinite(yearoffset) && std::isfinite(d.totalurr) &&
-            d.totalurr > 0.0) {
+        // The first mine's size reads the start, the peak and life curves, the ramp and totalurr.
+        if (!problems.refused(tables, {interactionline::yearoffset}) &&
+            !problems.refused(file, row,
+                              {column::startyear, minecolumn::peakearly, minecolumn::peaklate, minecolumn::lifeearly,
+                               minecolumn::lifelate, minecolumn::peakmidyear, minecolumn::peaksteep,
+                               minecolumn::rampyears, minecolumn::totalurr})) {
             const double firsturr = startdeposit(d, yearoffset).state.newmineurr;
             if (!(firsturr > 0.0)) {
                 std::ostringstream reason;

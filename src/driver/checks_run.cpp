@@ -2,7 +2,7 @@
 
 namespace supplysim {
 
-void checkruninputs(const inputtables& tables, std::vector<inputproblem>& problems)
+void checkruninputs(const inputtables& tables, problemlist& problems)
 {
     if (tables.fieldsets.empty() && tables.deposits.empty()) {
         // Without a record the run has no first year.

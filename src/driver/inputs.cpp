@@ -159,10 +159,39 @@ std::string titleofcells(const std::vector<std::string>& cells)
     return title;
 }
 
+// Why a data line is not accepted: too few cells, or empty ones among cells 1 to 17.
+std::string rejection(const std::vector<std::string>& cells)
+{
+    if (cells.size() < column::lastrequired) {
+        return "it has " + std::to_string(cells.size()) + (cells.size() == 1 ? " cell" : " cells") +
+               "; a record needs at least " + std::to_string(column::lastrequired);
+    }
+    std::vector<std::size_t> empty;
+    for (std::size_t c = 1; c <= column::lastrequired; ++c) {
+        if (cells[c - 1].empty()) {
+            empty.push_back(c);
+        }
+    }
+    if (empty.size() == column::lastrequired) {
+        return "cells 1 to " + std::to_string(column::lastrequired) + " are all empty";
+    }
+    std::string text = empty.size() == 1 ? "cell " : "cells ";
+    for (std::size_t k = 0; k < empty.size(); ++k) {
+        if (k > 0) {
+            text += k + 1 == empty.size() ? " and " : ", ";
+        }
+        text += std::to_string(empty[k]);
+    }
+    text += empty.size() == 1 ? " is empty" : " are empty";
+    return text + "; cells 1 to " + std::to_string(column::lastrequired) + " may not be empty";
+}
+
 // Walks the data lines of a Mine or Field table: header skipped, empty lines skipped, a line
-// accepted when its first 17 cells are all non-empty.
+// accepted when its first 17 cells are all non-empty. A line that is not is named on err, after
+// reject() has printed what the table prints for it on out.
 template <typename Accept, typename Reject>
-void walkdatalines(const std::vector<std::string>& lines, Accept accept, Reject reject)
+void walkdatalines(const std::string& path, const std::vector<std::string>& lines, std::ostream& out,
+                   std::ostream& err, Accept accept, Reject reject)
 {
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].empty()) {
@@ -173,6 +202,9 @@ void walkdatalines(const std::vector<std::string>& lines, Accept accept, Reject 
             accept(inputrow{i + 1, std::move(cells)});
         } else {
             reject();
+            out.flush();
+            err << "supplysim: warning: " + path + ":" + std::to_string(i + 1) + ": line skipped: " + rejection(cells) +
+                       "\n";
         }
     }
 }
@@ -184,10 +216,10 @@ void warnmissing(std::ostream& err, const std::string& path, const char* what)
 
 }  // namespace
 
-void parsemine(inputtables& tables, const std::vector<std::string>& lines)
+void parsemine(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out, std::ostream& err)
 {
     walkdatalines(
-        lines,
+        tables.minepath, lines, out, err,
         [&](inputrow row) {
             const std::vector<std::string>& c = row.cells;
             reservdata d;
@@ -211,10 +243,10 @@ void parsemine(inputtables& tables, const std::vector<std::string>& lines)
         [] {});
 }
 
-void parsefield(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out)
+void parsefield(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out, std::ostream& err)
 {
     walkdatalines(
-        lines,
+        tables.fieldpath, lines, out, err,
         [&](inputrow row) {
             const std::vector<std::string>& c = row.cells;
             reservwelldata f;
@@ -244,9 +276,9 @@ void readinteraction(inputtables& tables, std::ostream& out)
     parseinteraction(tables, readtextlines(tables.interactionpath, tables.interactionfound), out);
 }
 
-void readmine(inputtables& tables, std::ostream& /*out*/, std::ostream& err)
+void readmine(inputtables& tables, std::ostream& out, std::ostream& err)
 {
-    parsemine(tables, readtextlines(tables.minepath, tables.minefound));
+    parsemine(tables, readtextlines(tables.minepath, tables.minefound), out, err);
     if (!tables.minefound) {
         warnmissing(err, tables.minepath, "deposits");
     }
@@ -254,7 +286,7 @@ void readmine(inputtables& tables, std::ostream& /*out*/, std::ostream& err)
 
 void readfield(inputtables& tables, std::ostream& out, std::ostream& err)
 {
-    parsefield(tables, readtextlines(tables.fieldpath, tables.fieldfound), out);
+    parsefield(tables, readtextlines(tables.fieldpath, tables.fieldfound), out, err);
     if (!tables.fieldfound) {
         warnmissing(err, tables.fieldpath, "field sets");
     }

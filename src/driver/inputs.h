@@ -111,12 +111,13 @@ bool changerecordtaken(const std::vector<std::string>& cells);
 std::vector<std::size_t> takendisruptions(const std::vector<std::string>& cells);
 
 // The readers on lines already read; the tables' paths and found flags are left alone.
-void parseinteraction(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out);
-void parsemine(inputtables& tables, const std::vector<std::string>& lines);
-void parsefield(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out);
-
 // Messages of the readers ("There are issues", "issues exist") go to out; warnings of this
-// program's own (a Mine or Field table not found) go to err.
+// program's own (a Mine or Field line skipped, with its line number and why) go to err.
+void parseinteraction(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out);
+void parsemine(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out, std::ostream& err);
+void parsefield(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out, std::ostream& err);
+
+// As the readers above, and a Mine or Field table not found is a warning on err.
 void readinteraction(inputtables& tables, std::ostream& out);
 void readmine(inputtables& tables, std::ostream& out, std::ostream& err);
 void readfield(inputtables& tables, std::ostream& out, std::ostream& err);

@@ -1,5 +1,6 @@
 #include "driver/validation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -71,6 +72,48 @@ inputproblem interactionproblem(const inputtables& tables, std::size_t line, std
     return p;
 }
 
+void problemlist::push_back(inputproblem problem)
+{
+    if (problem.line > 0) {
+        if (refusedcell(problem.file, problem.line, problem.column)) {
+            return;
+        }
+        std::size_t f = fileindex(problem.file);
+        if (f == unnamed) {
+            files_.push_back(problem.file);
+            f = files_.size() - 1;
+        }
+        refused_.emplace(f, problem.line, problem.column);
+    }
+    problems_.push_back(std::move(problem));
+}
+
+bool problemlist::refused(const std::string& file, const inputrow& row,
+                          std::initializer_list<std::size_t> columns) const
+{
+    return std::any_of(columns.begin(), columns.end(),
+                       [&](std::size_t c) { return refusedcell(file, row.line, c); });
+}
+
+bool problemlist::refused(const inputtables& tables, std::initializer_list<std::size_t> lines) const
+{
+    return std::any_of(lines.begin(), lines.end(), [&](std::size_t line) {
+        return refusedcell(tables.interactionpath, line, tables.interactionsources.at(line - 1).column);
+    });
+}
+
+bool problemlist::refusedcell(const std::string& file, std::size_t line, std::size_t column) const
+{
+    const std::size_t f = fileindex(file);
+    return f != unnamed && (refused_.count({f, line, column}) > 0 || refused_.count({f, line, 0}) > 0);
+}
+
+std::size_t problemlist::fileindex(const std::string& file) const
+{
+    const auto found = std::find(files_.begin(), files_.end(), file);
+    return found == files_.end() ? unnamed : static_cast<std::size_t>(found - files_.begin());
+}
+
 bool truncationfitsint(double v)
 {
     return v > -2147483649.0 && v < 2147483648.0;
@@ -78,17 +121,28 @@ bool truncationfitsint(double v)
 
 std::vector<inputproblem> validateinputs(const inputtables& tables)
 {
-    std::vector<inputproblem> problems;
-    checktableinputs(tables, problems);
-    if (tables.interactionlines < interactionline::count) {
-        // Without all 24 parameters no further check has its values.
-        return problems;
+    problemlist found;
+    checktableinputs(tables, found);
+    // Without all 24 parameters no further check has its values.
+    if (tables.interactionlines >= interactionline::count) {
+        checkfieldinputs(tables, found);
+        checkmineinputs(tables, found);
+        checkruninputs(tables, found);
+        checkmemoryinputs(tables, found);
     }
-    checkfieldinputs(tables, problems);
-    checkmineinputs(tables, problems);
-    checkruninputs(tables, problems);
-    checkmemoryinputs(tables, problems);
+    std::vector<inputproblem> problems = std::move(found).take();
+    sortproblems(problems, tables);
     return problems;
+}
+
+void sortproblems(std::vector<inputproblem>& problems, const inputtables& tables)
+{
+    const auto filerank = [&](const std::string& file) {
+        return file == tables.interactionpath ? 0 : file == tables.minepath ? 1 : file == tables.fieldpath ? 2 : 3;
+    };
+    std::stable_sort(problems.begin(), problems.end(), [&](const inputproblem& a, const inputproblem& b) {
+        return std::make_tuple(filerank(a.file), a.line, a.column) < std::make_tuple(filerank(b.file), b.line, b.column);
+    });
 }
 
 namespace {
@@ -119,7 +173,7 @@ std::vector<std::size_t> numbercolumns(const inputrow& row)
     return columns;
 }
 
-void checkrows(const std::string& file, const std::vector<inputrow>& rows, std::vector<inputproblem>& problems)
+void checkrows(const std::string& file, const std::vector<inputrow>& rows, problemlist& problems)
 {
     for (const inputrow& row : rows) {
         for (std::size_t c = 1; c <= titleparts; ++c) {
@@ -135,12 +189,24 @@ void checkrows(const std::string& file, const std::vector<inputrow>& rows, std::
                 problems.push_back(cellproblem(file, row, c, "the number is infinite or not a number"));
             }
         }
-        const double startyear = cellnumber(row.cells, column::startyear);
-        if (std::isfinite(startyear) && !truncationfitsint(startyear)) {
+        if (!truncationfitsint(cellnumber(row.cells, column::startyear))) {
             problems.push_back(cellproblem(file, row, column::startyear,
                                            "the start year does not fit a 32-bit integer"));
         }
     }
+}
+
+// "N lines", with a word on the empty last line that a final line end (or an empty file) gives.
+std::string linecount(const inputtables& tables)
+{
+    const std::size_t n = tables.interactionlines;
+    std::string text = std::to_string(n) + (n == 1 ? " line" : " lines");
+    const bool lastempty = n >= 1 && n <= interactionline::count && tables.interactionsources.at(n - 1).column == 0;
+    if (lastempty) {
+        text += n == 1 ? " (an empty file reads as one empty line)"
+                       : " (a final line end counts as an empty last line)";
+    }
+    return text;
 }
 
 struct yearextreme {
@@ -149,14 +215,15 @@ struct yearextreme {
     double year = 0.0;
 };
 
-void findextremes(const std::string& file, const std::vector<inputrow>& rows, yearextreme& lowest,
-                  yearextreme& highest)
+// The earliest and the latest start year among those not refused.
+void findextremes(const std::string& file, const std::vector<inputrow>& rows, const problemlist& problems,
+                  yearextreme& lowest, yearextreme& highest)
 {
     for (const inputrow& row : rows) {
-        const double y = cellnumber(row.cells, column::startyear);
-        if (!std::isfinite(y)) {
+        if (problems.refused(file, row, {column::startyear})) {
             continue;
         }
+        const double y = cellnumber(row.cells, column::startyear);
         if (lowest.row == nullptr || y < lowest.year) {
             lowest = {&file, &row, y};
         }
@@ -168,7 +235,7 @@ void findextremes(const std::string& file, const std::vector<inputrow>& rows, ye
 
 }  // namespace
 
-void checktableinputs(const inputtables& tables, std::vector<inputproblem>& problems)
+void checktableinputs(const inputtables& tables, problemlist& problems)
 {
     namespace il = interactionline;
     if (!tables.interactionfound || tables.interactionlines < il::count) {
@@ -177,8 +244,7 @@ void checktableinputs(const inputtables& tables, std::vector<inputproblem>& prob
         if (!tables.interactionfound) {
             p.reason = "the Interaction table could not be read; it needs 24 lines";
         } else {
-            p.reason = "the Interaction table has " + std::to_string(tables.interactionlines) +
-                       " lines; it needs 24";
+            p.reason = "the Interaction table has " + linecount(tables) + "; it needs 24";
         }
         problems.push_back(std::move(p));
     } else {
@@ -187,8 +253,7 @@ void checktableinputs(const inputtables& tables, std::vector<inputproblem>& prob
                 problems.push_back(interactionproblem(tables, line, "the number is infinite or not a number"));
             }
         }
-        const double yearoffset = tables.interactionvalue(il::yearoffset);
-        if (std::isfinite(yearoffset) && !truncationfitsint(yearoffset)) {
+        if (!truncationfitsint(tables.interactionvalue(il::yearoffset))) {
             problems.push_back(interactionproblem(tables, il::yearoffset,
                                                   "the year offset does not fit a 32-bit integer"));
         }
@@ -202,8 +267,8 @@ void checktableinputs(const inputtables& tables, std::vector<inputproblem>& prob
 
     yearextreme lowest;
     yearextreme highest;
-    findextremes(tables.fieldpath, tables.fieldsetrows, lowest, highest);
-    findextremes(tables.minepath, tables.depositrows, lowest, highest);
+    findextremes(tables.fieldpath, tables.fieldsetrows, problems, lowest, highest);
+    findextremes(tables.minepath, tables.depositrows, problems, lowest, highest);
     if (lowest.row != nullptr && highest.year - lowest.year > 10000.0) {
         problems.push_back(cellproblem(*highest.file, *highest.row, column::startyear,
                                        "the start years span more than 10000 years (the earliest is at " +

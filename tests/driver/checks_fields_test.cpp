@@ -39,7 +39,7 @@ std::vector<std::string> wellproblems(const wellcase& c, const tempbase& base)
     std::ostringstream out;
     std::ostringstream err;
     const inputtables tables = readinputtables(base.str(), out, err);
-    std::vector<inputproblem> problems;
+    problemlist problems;
     checkfieldinputs(tables, problems);
     std::vector<std::string> lines;
     for (const inputproblem& p : problems) {

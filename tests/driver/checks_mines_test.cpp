@@ -39,9 +39,9 @@ std::vector<std::string> mineproblems(const minecase& c)
     }
     std::ostringstream out;
     parseinteraction(tables, splittextlines(interaction), out);
-    parsemine(tables, splittextlines("header\n" + c.mine));
-    parsefield(tables, splittextlines("header\n" + c.field), out);
-    std::vector<inputproblem> problems;
+    parsemine(tables, splittextlines("header\n" + c.mine), out, out);
+    parsefield(tables, splittextlines("header\n" + c.field), out, out);
+    problemlist problems;
     checkmineinputs(tables, problems);
     std::vector<std::string> lines;
     for (const inputproblem& p : problems) {

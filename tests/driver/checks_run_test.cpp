@@ -42,7 +42,7 @@ TEST(RunInputChecks, RefusesARunWithoutRecordsAndANegativeRecyclingLag)
         {-0.25, false, false, {norecord, negativelag}},
     };
     for (const Case& c : cases) {
-        std::vector<inputproblem> problems;
+        problemlist problems;
         checkruninputs(runtables(c.lag, c.fieldset, c.deposit), problems);
         std::vector<std::string> lines;
         for (const inputproblem& p : problems) {

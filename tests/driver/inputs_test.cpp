@@ -182,6 +182,41 @@ TEST(DataTables, HeaderEmptyAndRejectedLines)
     EXPECT_EQ(mine.out, "");  // the Mine table rejects silently
 }
 
+TEST(DataTables, ASkippedLineIsNamedOnStandardErrorWithItsReason)
+{
+    const std::string sixteen = fieldbase.substr(0, fieldbase.rfind(','));
+    struct Case {
+        std::string line;
+        std::string reason;  // "" when the line is accepted
+    };
+    const std::vector<Case> cases = {
+        {sixteen, "it has 16 cells; a record needs at least 17"},
+        {"garbage", "it has 1 cell; a record needs at least 17"},
+        {"Asia,China,North,Oil,Conv,1,1950,0.5,,0.1,0.6,1.25,20,300,12,1.5,2000",
+         "cell 9 is empty; cells 1 to 17 may not be empty"},
+        {"Asia,,North,Oil,Conv,1,1950,0.5,,0.1,0.6,1.25,20,300,12,1.5,",
+         "cells 2, 9 and 17 are empty; cells 1 to 17 may not be empty"},
+        {",,,,,,,,,,,,,,,,,,,", "cells 1 to 17 are all empty"},
+        {"Asia,China,North,Oil,Conv,1,1950,0.5,NA,0.1,0.6,1.25,20,300,12,1.5,2000,,,", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        tempbase base;
+        base.input("Interaction", interactionlines(24, true));
+        base.input("Mine", fieldheader + "\n" + c.line + "\n");
+        base.input("Field", fieldheader + c.line + "\n");
+        const readresult r = readall(base);
+        const bool accepted = c.reason.empty();
+        EXPECT_EQ(r.tables.deposits.size(), accepted ? 1u : 0u);
+        EXPECT_EQ(r.tables.fieldsets.size(), accepted ? 1u : 0u);
+        // Standard output stays as it was: "issues exist" for a Field line, nothing for a Mine line.
+        EXPECT_EQ(r.out, accepted ? "" : "issues exist\n");
+        const std::string warning = "supplysim: warning: " + base.str();
+        EXPECT_EQ(r.err, accepted ? "" : warning + "/Inputs/Mine.csv:3: line skipped: " + c.reason + "\n" + warning +
+                                             "/Inputs/Field.csv:2: line skipped: " + c.reason + "\n");
+    }
+}
+
 TEST(DataTables, WindowsLineEndsReadAsLinuxOnes)
 {
     const std::string linux = fieldheader + fieldbase + ",5,NA,NA,NA,2000,2005,0.5\n" + fieldbase + "\n";

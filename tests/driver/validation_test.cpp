@@ -113,6 +113,210 @@ TEST(InputValidation, RefusesValuesNoRuleIsDefinedOn)
     }
 }
 
+// The problems as runmain prints them, without the base directory in front.
+std::vector<std::string> relativeproblems(const inputset& in, const tempbase& base)
+{
+    std::vector<std::string> lines = problemsof(in, base);
+    for (std::string& line : lines) {
+        if (line.rfind(base.str(), 0) == 0) {
+            line.erase(0, base.str().size());
+        }
+    }
+    return lines;
+}
+
+const std::string I = "/Inputs/Interaction.csv:";
+const std::string M = "/Inputs/Mine.csv:2:";
+const std::string F = "/Inputs/Field.csv:2:";
+const std::string notfinite = "the number is infinite or not a number";
+
+std::string fieldwith(const std::string& numbers)
+{
+    return header + "Asia,China,North,Oil,Conv,1," + numbers + "\n";
+}
+std::string minewith(const std::string& numbers)
+{
+    return header + "Europe,Poland,Silesia,Coal,Hard,2," + numbers + "\n";
+}
+
+// Each input here once gave two or three lines: checks ran on a value already refused, or
+// blamed a sound cell for it. A comment names what else a case gave; the others gave a second
+// reason for the same value.
+TEST(InputValidation, EachProblemIsReportedOnce)
+{
+    struct Case {
+        const char* what;
+        void (*change)(inputset&);
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        // once also: the field-size curve at column 16, totalurr / maxwellurr at column 13
+        {"infinite Field totalurr", [](inputset& s) { s.field = fieldwith("1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,inf"); },
+         {F + "17: value 'inf': " + notfinite}},
+        // once also: "totalurr must be above 0"
+        {"Field totalurr -inf", [](inputset& s) { s.field = fieldwith("1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,-inf"); },
+         {F + "17: value '-inf': " + notfinite}},
+        // once also: the field-size curve at column 16 and "more than 100000 fields"
+        {"infinite numberfields", [](inputset& s) { s.field = fieldwith("1950,0.5,2,0.1,0.6,1.0,20,300,inf,1.5,2000"); },
+         {F + "15: value 'inf': " + notfinite}},
+        // once also: the field-size curve at column 16
+        {"numberfields above the bound", [](inputset& s) { s.field = fieldwith("1950,0.5,2,0.1,0.6,1.0,20,300,1e9,1.5,2000"); },
+         {F + "15: value '1e9': more than 100000 fields in one set"}},
+        // once also: a well's curve of -nan years at column 10
+        {"infinite Field rampyears", [](inputset& s) { s.field = fieldwith("1950,0.5,inf,0.1,0.6,1.0,20,300,12,1.5,2000"); },
+         {F + "9: value 'inf': " + notfinite}},
+        {"NaN drilledfrac", [](inputset& s) { s.field = fieldwith("1950,nan,2,0.1,0.6,1.0,20,300,12,1.5,2000"); },
+         {F + "8: value 'nan': " + notfinite}},
+        {"infinite numberwells", [](inputset& s) { s.field = fieldwith("1950,0.5,2,0.1,0.6,1.0,20,inf,12,1.5,2000"); },
+         {F + "14: value 'inf': " + notfinite}},
+        {"NaN changed drilledfrac", [](inputset& s) { s.field = header + fieldline + ",NA,2000,nan,NA\n"; },
+         {F + "20: value 'nan': " + notfinite}},
+        {"infinite finalfrac", [](inputset& s) { s.interaction[0] = "inf"; }, {I + "1:2: value 'inf': " + notfinite}},
+        // once also: "must truncate to 0 in a run with field sets"
+        {"year offset beyond int", [](inputset& s) { s.interaction[1] = "3e9"; },
+         {I + "2:2: value '3e9': the year offset does not fit a 32-bit integer"}},
+        {"recycling lag -inf", [](inputset& s) { s.interaction[19] = "-inf"; }, {I + "20:2: value '-inf': " + notfinite}},
+        // once also: the first new mine's URR (nan) at column 8
+        {"NaN peakmidyear", [](inputset& s) { s.mine = minewith("1955,2,10,20,30,nan,0.05,5,2,5,3000"); },
+         {M + "12: value 'nan': " + notfinite}},
+        // once also: "could need more than 1000000 mines" at column 17
+        {"infinite Mine rampyears", [](inputset& s) { s.mine = minewith("1955,2,10,20,30,1980,0.05,5,inf,5,3000"); },
+         {M + "15: value 'inf': " + notfinite}},
+        {"infinite Mine totalurr", [](inputset& s) { s.mine = minewith("1955,2,10,20,30,1980,0.05,5,2,5,inf"); },
+         {M + "17: value 'inf': " + notfinite}},
+        {"mines of no URR", [](inputset& s) { s.mine = minewith("1955,1e-200,1e-200,1e-200,1e-200,1980,0.05,5,1e-200,5,3000"); },
+         {M + "8: value '1e-200': the first new mine's URR (0) must be above 0"}},
+        // once also: the span of the start years
+        {"start year beyond int", [](inputset& s) { s.mine = minewith("3e9,2,10,20,30,1980,0.05,5,2,5,3000"); },
+         {M + "7: value '3e9': the start year does not fit a 32-bit integer"}},
+        // once also: "must be a whole number in a run with deposits"
+        {"fractional start year beyond int", [](inputset& s) { s.mine = minewith("3000000000.5,2,10,20,30,1980,0.05,5,2,5,3000"); },
+         {M + "7: value '3000000000.5': the start year does not fit a 32-bit integer"}},
+    };
+    for (const Case& c : cases) {
+        inputset in;
+        c.change(in);
+        tempbase base;
+        EXPECT_EQ(relativeproblems(in, base), c.expected) << c.what;
+    }
+}
+
+// The checks find these in the order: table (Mine, then Field rows), well side, mine side, run.
+TEST(InputValidation, ProblemsAreSortedByFileLineAndColumn)
+{
+    inputset in;
+    in.interaction[19] = "-1";
+    in.mine = header + mineline + "\n" + "Europe,Poland,Sil/esia,Coal,Hard,2,1955,2,10,0,30,1980,0.05,5,2,5,3000\n";
+    in.field = fieldwith("1950,0.5,2,nan,0.6,1.0,20,300,12,1.5,0");
+    tempbase base;
+    const std::vector<std::string> expected = {
+        I + "20:2: value '-1': the recycling lag may not be negative (0 switches recycling off)",
+        "/Inputs/Mine.csv:3:3: value 'Sil/esia': a title cell may not hold '/'",
+        "/Inputs/Mine.csv:3:10: value '0': lifeearly must be above 0 (new mines of no URR never fill the deposit)",
+        F + "10: value 'nan': " + notfinite,
+        F + "17: value '0': totalurr must be above 0",
+    };
+    EXPECT_EQ(relativeproblems(in, base), expected);
+}
+
+TEST(InputValidation, SortKeepsTheOrderOfProblemsAtOnePlace)
+{
+    inputtables tables;
+    tables.interactionpath = "I";
+    tables.minepath = "M";
+    tables.fieldpath = "F";
+    const auto problem = [](const char* file, std::size_t line, std::size_t column, const char* reason) {
+        inputproblem p;
+        p.file = file;
+        p.line = line;
+        p.column = column;
+        p.reason = reason;
+        return p;
+    };
+    std::vector<inputproblem> problems = {
+        problem("F", 3, 2, "a"), problem("other", 1, 1, "b"), problem("F", 0, 0, "c"), problem("M", 2, 0, "d"),
+        problem("F", 3, 2, "e"), problem("M", 2, 5, "f"), problem("I", 4, 2, "g"), problem("F", 0, 0, "h"),
+        problem("F", 2, 9, "i"),
+    };
+    sortproblems(problems, tables);
+    std::string order;
+    for (const inputproblem& p : problems) {
+        order += p.reason;
+    }
+    EXPECT_EQ(order, "gdfchiaeb");
+}
+
+TEST(ProblemList, RefusesEachValueOnce)
+{
+    inputtables tables;
+    tables.interactionpath = "I";
+    tables.interactionsources.at(4) = {5, 2, "x"};
+    tables.interactionsources.at(5) = {6, 0, ""};
+    const inputrow row2{2, {}};
+    const inputrow row3{3, {}};
+    const auto problem = [](const char* file, std::size_t line, std::size_t column) {
+        inputproblem p;
+        p.file = file;
+        p.line = line;
+        p.column = column;
+        p.reason = "r" + std::to_string(line) + "." + std::to_string(column);
+        return p;
+    };
+    problemlist problems;
+    problems.push_back(problem("F", 2, 10));
+    problems.push_back(problem("F", 2, 10));  // the same value: dropped
+    problems.push_back(problem("F", 2, 11));
+    problems.push_back(problem("M", 2, 10));  // another file
+    problems.push_back(problem("F", 3, 0));   // the whole line
+    problems.push_back(problem("F", 3, 5));   // on a line already refused: dropped
+    problems.push_back(problem("F", 0, 0));   // a whole table: never dropped, refuses nothing
+    problems.push_back(problem("F", 0, 0));
+    problems.push_back(interactionproblem(tables, 5, "i5"));
+    std::vector<std::string> kept;
+    for (const inputproblem& p : problems) {
+        kept.push_back(p.reason);
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"r2.10", "r2.11", "r2.10", "r3.0", "r0.0", "r0.0", "i5"}));
+
+    EXPECT_TRUE(problems.refused("F", row2, {9, 10}));
+    EXPECT_FALSE(problems.refused("F", row2, {9, 12}));
+    EXPECT_TRUE(problems.refused("F", row3, {1}));
+    EXPECT_FALSE(problems.refused("G", row2, {10}));
+    EXPECT_FALSE(problems.refused("F", inputrow{4, {}}, {0}));
+    EXPECT_TRUE(problems.refused(tables, {5}));
+    EXPECT_FALSE(problems.refused(tables, {6}));
+    EXPECT_TRUE(problems.refused(tables, {6, 5}));
+}
+
+TEST(InputValidation, TheInteractionLineCountSaysHowItIsCounted)
+{
+    std::string twentytwo;
+    for (const std::string& v : std::vector<std::string>(22, "1")) {
+        twentytwo += "p," + v + "\n";
+    }
+    struct Case {
+        std::string text;
+        std::string count;
+    };
+    const std::vector<Case> cases = {
+        {twentytwo, "23 lines (a final line end counts as an empty last line)"},
+        {twentytwo.substr(0, twentytwo.size() - 1), "22 lines"},
+        {"p,1\n", "2 lines (a final line end counts as an empty last line)"},
+        {"p,1", "1 line"},
+        {"", "1 line (an empty file reads as one empty line)"},
+    };
+    for (const Case& c : cases) {
+        tempbase base;
+        base.input("Interaction", c.text);
+        base.input("Field", header + fieldline + "\n");
+        std::ostringstream out;
+        std::ostringstream err;
+        const std::vector<inputproblem> problems = validateinputs(readinputtables(base.str(), out, err));
+        ASSERT_EQ(problems.size(), 1u) << c.count;
+        EXPECT_EQ(problems[0].reason, "the Interaction table has " + c.count + "; it needs 24");
+    }
+}
+
 TEST(InputValidation, CellsTheReaderDoesNotUseAreNotChecked)
 {
     inputset in;
@@ -174,7 +378,7 @@ TEST(RunRefusal, ShortOrMissingInteractionTable)
         std::string expected;
     };
     for (const Case& c : {Case{false, 0, "/Inputs/Interaction.csv: the Interaction table could not be read; it needs 24 lines"},
-                          Case{true, 22, "/Inputs/Interaction.csv: the Interaction table has 23 lines; it needs 24"}}) {
+                          Case{true, 22, "/Inputs/Interaction.csv: the Interaction table has 23 lines (a final line end counts as an empty last line); it needs 24"}}) {
         tempbase base;
         base.makeoutputfolders();
         if (c.present) {
