@@ -27,17 +27,14 @@ inline constexpr std::size_t fieldsizeshape = 16;
 inline constexpr std::size_t totalurr = 17;
 }  // namespace fieldcolumn
 
-inline constexpr double longestwellcurve = 10000.0;
+}  // namespace
 
-// Years from the start of a well's curve to the end of its decline: ramp, plateau and decline.
 double wellcurvelength(double peakfrac, double declinefrac, double finalfrac, double rampyears)
 {
     const double plateau = (1 - declinefrac) / peakfrac - 0.5 * rampyears;
     const double decline = -std::log(finalfrac) * declinefrac / ((1 - finalfrac) * peakfrac);
     return rampyears + plateau + decline;
 }
-
-}  // namespace
 
 void checkfieldinputs(const inputtables& tables, problemlist& problems)
 {

@@ -1,5 +1,6 @@
-// Bounds on how many wells, fields and mines one record can ask for, so that an input that would
-// need more memory than a machine has is refused with a message instead of ending in a crash.
+// Bounds on how many wells, fields and mines one record can ask for, and on the memory that all
+// of them can take together, so that an input that would need more memory than a machine has is
+// refused with a message instead of ending in a crash.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -31,10 +32,61 @@ double smallestnewmineurr(const reservdata& d)
     return smallest;
 }
 
+// The run's wells, fields and mines, and the bytes they may take at most.
+struct runcount {
+    double wells = 0.0;
+    double fields = 0.0;
+    double mines = 0.0;
+    double setbytes = 0.0;
+    double depositbytes = 0.0;
+};
+
+// A count that the other checks accept, or 0 (a value they refuse adds nothing here).
+double counted(double value)
+{
+    return std::isfinite(value) && value > 0.0 ? value : 0.0;
+}
+
+void countset(runcount& count, const reservwelldata& f, double finalfrac)
+{
+    // Each field rounds its share of the wells up, by less than one well.
+    const double fields = counted(f.numberfields);
+    const double wells =
+        std::max(counted(f.numberwells), f.maxwellurr > 0.0 ? counted(f.totalurr / f.maxwellurr) : 0.0) + fields;
+    double curve = 0.0;
+    if (f.peakfrac > 0.0 && f.declinefrac > 0.0 && f.declinefrac <= 1.0 && f.rampyears >= 0.0 && finalfrac > 0.0 &&
+        finalfrac < 1.0) {
+        curve = std::min(counted(wellcurvelength(f.peakfrac, f.declinefrac, finalfrac, f.rampyears)),
+                         longestwellcurve);
+    }
+    count.wells += wells;
+    count.fields += fields;
+    count.setbytes += wells * bytesperwell +
+                      fields * (bytesperfield + bytesperfieldyear * fieldspanwellcurves * curve);
+}
+
+std::string counting(double n, const char* unit)
+{
+    return bound(n) + " " + unit + (n == 1.0 ? "" : "s");
+}
+
+std::string runmemoryreason(const runcount& count)
+{
+    return "the field sets and deposits together may hold " + counting(count.wells, "well") + ", " +
+           counting(count.fields, "field") + " and " + counting(count.mines, "mine") + ", an estimated " +
+           bound(count.setbytes + count.depositbytes) + " bytes; a run may take at most " + bound(runmemorylimit) +
+           " bytes (3 GiB), taking " + bound(bytesperwell) + " bytes a well, " + bound(bytesperfield) +
+           " a field and " + bound(bytesperfieldyear) + " a year of its profile (" + bound(fieldspanwellcurves) +
+           " times its well curve), " + bound(bytespermine) + " a mine";
+}
+
 }  // namespace
 
 void checkmemoryinputs(const inputtables& tables, problemlist& problems)
 {
+    const std::size_t before = problems.size();
+    runcount count;
+    const double finalfrac = tables.interactionvalue(interactionline::finalfrac);
     for (std::size_t i = 0; i < tables.fieldsets.size(); ++i) {
         const reservwelldata& f = tables.fieldsets[i];
         const inputrow& row = tables.fieldsetrows.at(i);
@@ -52,6 +104,7 @@ void checkmemoryinputs(const inputtables& tables, problemlist& problems)
             problems.push_back(cellproblem(tables.fieldpath, row, 15,
                                            "more than " + bound(maxfieldsperset) + " fields in one set"));
         }
+        countset(count, f, finalfrac);
     }
     for (std::size_t i = 0; i < tables.deposits.size(); ++i) {
         const reservdata& d = tables.deposits[i];
@@ -63,12 +116,21 @@ void checkmemoryinputs(const inputtables& tables, problemlist& problems)
               d.totalurr > 0.0)) {
             continue;
         }
-        const double smallest = smallestnewmineurr(d);
-        if (!(d.totalurr / smallest <= maxminesperdeposit)) {
+        const double mines = d.totalurr / smallestnewmineurr(d);
+        if (!(mines <= maxminesperdeposit)) {
             problems.push_back(cellproblem(tables.minepath, row, 17,
                                            "the deposit could need more than " + bound(maxminesperdeposit) +
                                                " mines (totalurr over the smallest new-mine URR)"));
         }
+        count.mines += counted(mines);
+        count.depositbytes += counted(mines) * bytespermine;
+    }
+    // A record over its own bound is named above; the run's total would only repeat it.
+    if (problems.size() == before && count.setbytes + count.depositbytes > runmemorylimit) {
+        inputproblem p;
+        p.file = count.setbytes >= count.depositbytes ? tables.fieldpath : tables.minepath;
+        p.reason = runmemoryreason(count);
+        problems.push_back(std::move(p));
     }
 }
 

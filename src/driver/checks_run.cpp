@@ -4,7 +4,8 @@ namespace supplysim {
 
 void checkruninputs(const inputtables& tables, problemlist& problems)
 {
-    if (tables.fieldsets.empty() && tables.deposits.empty()) {
+    if (tables.fieldsets.empty() && tables.deposits.empty() && !tables.minerefusal.refused() &&
+        !tables.fieldrefusal.refused()) {
         // Without a record the run has no first year.
         inputproblem p;
         p.file = tables.fieldpath;

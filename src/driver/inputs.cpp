@@ -1,11 +1,14 @@
 #include "driver/inputs.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
-#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "driver/split.h"
 
@@ -36,19 +39,131 @@ std::vector<std::string> splittextlines(const std::string& content)
     return lines;
 }
 
-std::vector<std::string> readtextlines(const std::string& path, bool& opened)
+namespace {
+
+// What kind of file a mode names, for a refusal; nullptr for a regular file or a directory.
+const char* nonregularkind(mode_t mode)
+{
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISREG(mode) || S_ISDIR(mode)) {
+        return nullptr;
+    }
+    return "not a regular file";
+}
+
+std::string nonregularreason(const char* kind)
+{
+    return std::string("the table is ") + kind + ", not a regular file; it is not read";
+}
+
+// `bytes` is the size the file has, or, when `atleast`, how much of it was read before it passed
+// the limit.
+std::string sizereason(unsigned long long bytes, bool atleast)
+{
+    return std::string("the table holds ") + (atleast ? "more than " : "") + std::to_string(bytes) +
+           " bytes; a table may hold at most " + std::to_string(maxtablebytes) + " (" +
+           std::to_string(maxtablebytes / (1024 * 1024)) + " MiB)";
+}
+
+// Closes a descriptor when it goes out of scope.
+struct descriptor {
+    int fd = -1;
+    ~descriptor()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+}  // namespace
+
+tablerefusal cellcountrefusal(const std::string& content)
+{
+    std::size_t cells = 1;
+    std::size_t line = 1;
+    for (const char c : content) {
+        if (c == ',' || c == '\n') {
+            ++cells;
+            if (cells > maxtablecells) {
+                return {line, "the table passes " + std::to_string(maxtablecells) +
+                                  " cells at this line (a cell for every comma and every line); a table may "
+                                  "hold at most that many"};
+            }
+            if (c == '\n') {
+                ++line;
+            }
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> readtextlines(const std::string& path, bool& opened, tablerefusal& refusal)
 {
     opened = false;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    refusal = {};
+    // The kind of file is looked at before it is opened: opening a FIFO for reading would wait
+    // for a writer.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return {};
     }
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!in.is_open()) {
+    if (const char* kind = nonregularkind(info.st_mode)) {
+        refusal.reason = nonregularreason(kind);
+        return {};
+    }
+    if (static_cast<unsigned long long>(info.st_size) > maxtablebytes) {
+        refusal.reason = sizereason(static_cast<unsigned long long>(info.st_size), false);
+        return {};
+    }
+    // Opened without waiting, and looked at again, in case the path changed in between.
+    descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) {
+        return {};
+    }
+    if (::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        return {};
+    }
+    if (const char* kind = nonregularkind(info.st_mode)) {
+        refusal.reason = nonregularreason(kind);
         return {};
     }
     opened = true;
-    return splittextlines(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    // At most one byte past the limit is read: a file that grew past it is refused all the same.
+    std::string content;
+    char buffer[65536];
+    while (content.size() <= maxtablebytes) {
+        const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (content.size() > maxtablebytes) {
+        opened = false;
+        refusal.reason = sizereason(maxtablebytes, true);
+        return {};
+    }
+    refusal = cellcountrefusal(content);
+    if (refusal.refused()) {
+        opened = false;
+        return {};
+    }
+    return splittextlines(content);
 }
 
 double readnumber(const std::string& text)
@@ -198,7 +313,11 @@ void walkdatalines(const std::string& path, const std::vector<std::string>& line
             continue;
         }
         std::vector<std::string> cells = splitstring(lines[i], ',');
-        if (checkstringvec(cells, 16)) {
+        // checkstringvec looks at the first 17 cells and the count only: it is given those, not
+        // a copy of a line that may hold a million cells.
+        const std::size_t looked = std::min(cells.size(), column::lastrequired);
+        if (checkstringvec(std::vector<std::string>(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(looked)),
+                           static_cast<std::int32_t>(column::lastrequired - 1))) {
             accept(inputrow{i + 1, std::move(cells)});
         } else {
             reject();
@@ -273,21 +392,22 @@ void parsefield(inputtables& tables, const std::vector<std::string>& lines, std:
 
 void readinteraction(inputtables& tables, std::ostream& out)
 {
-    parseinteraction(tables, readtextlines(tables.interactionpath, tables.interactionfound), out);
+    parseinteraction(tables, readtextlines(tables.interactionpath, tables.interactionfound, tables.interactionrefusal),
+                     out);
 }
 
 void readmine(inputtables& tables, std::ostream& out, std::ostream& err)
 {
-    parsemine(tables, readtextlines(tables.minepath, tables.minefound), out, err);
-    if (!tables.minefound) {
+    parsemine(tables, readtextlines(tables.minepath, tables.minefound, tables.minerefusal), out, err);
+    if (!tables.minefound && !tables.minerefusal.refused()) {
         warnmissing(err, tables.minepath, "deposits");
     }
 }
 
 void readfield(inputtables& tables, std::ostream& out, std::ostream& err)
 {
-    parsefield(tables, readtextlines(tables.fieldpath, tables.fieldfound), out, err);
-    if (!tables.fieldfound) {
+    parsefield(tables, readtextlines(tables.fieldpath, tables.fieldfound, tables.fieldrefusal), out, err);
+    if (!tables.fieldfound && !tables.fieldrefusal.refused()) {
         warnmissing(err, tables.fieldpath, "field sets");
     }
 }

@@ -68,6 +68,18 @@ struct inputrow {
     std::vector<std::string> cells;
 };
 
+// The largest table this program reads, in bytes and in cells (a cell for every comma and every
+// line): its lines and cells take memory in proportion to both.
+inline constexpr std::size_t maxtablebytes = 16 * 1024 * 1024;
+inline constexpr std::size_t maxtablecells = 2 * 1024 * 1024;
+
+// Why a table file that exists was not read: the reason, and the line it concerns (0: none).
+struct tablerefusal {
+    std::size_t line = 0;
+    std::string reason;
+    bool refused() const { return !reason.empty(); }
+};
+
 struct inputtables {
     std::string interactionpath;
     std::string minepath;
@@ -75,6 +87,10 @@ struct inputtables {
     bool interactionfound = false;
     bool minefound = false;
     bool fieldfound = false;
+    // Why a table that is there was not read (not a regular file, too large); empty otherwise.
+    tablerefusal interactionrefusal;
+    tablerefusal minerefusal;
+    tablerefusal fieldrefusal;
     std::size_t interactionlines = 0;  // lines read, the final empty read included
     std::array<double, interactionline::count> interaction{};
     std::array<interactionsource, interactionline::count> interactionsources{};
@@ -95,8 +111,14 @@ std::vector<std::string> splittextlines(const std::string& content);
 
 // The lines of a text file as a getline loop sees them: a file that ends with a line end gives a
 // final empty line, an empty file one empty line, a file that cannot be opened (or a directory)
-// none. A carriage return before a line feed belongs to the line end.
-std::vector<std::string> readtextlines(const std::string& path, bool& opened);
+// none. A carriage return before a line feed belongs to the line end. A file that is not a
+// regular file (a FIFO, a device, a socket) is not opened, and one larger than maxtablebytes or
+// maxtablecells is not split into lines: both give no lines and the reason in `refusal`.
+std::vector<std::string> readtextlines(const std::string& path, bool& opened, tablerefusal& refusal);
+
+// Where a text passes maxtablecells (a cell for every comma and every line): the refusal of it, or
+// none.
+tablerefusal cellcountrefusal(const std::string& content);
 
 // A number as strtod reads it in the C locale; text that does not begin with a number reads 0.
 double readnumber(const std::string& text);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace supplysim {
 
@@ -209,6 +210,15 @@ std::string linecount(const inputtables& tables)
     return text;
 }
 
+inputproblem refusalproblem(const std::string& file, const tablerefusal& refusal)
+{
+    inputproblem p;
+    p.file = file;
+    p.line = refusal.line;
+    p.reason = refusal.reason;
+    return p;
+}
+
 struct yearextreme {
     const std::string* file = nullptr;
     const inputrow* row = nullptr;
@@ -238,7 +248,9 @@ void findextremes(const std::string& file, const std::vector<inputrow>& rows, co
 void checktableinputs(const inputtables& tables, problemlist& problems)
 {
     namespace il = interactionline;
-    if (!tables.interactionfound || tables.interactionlines < il::count) {
+    if (tables.interactionrefusal.refused()) {
+        problems.push_back(refusalproblem(tables.interactionpath, tables.interactionrefusal));
+    } else if (!tables.interactionfound || tables.interactionlines < il::count) {
         inputproblem p;
         p.file = tables.interactionpath;
         if (!tables.interactionfound) {
@@ -260,6 +272,12 @@ void checktableinputs(const inputtables& tables, problemlist& problems)
         if (tables.interactionvalue(il::demandscalenu) == 0.0) {
             problems.push_back(interactionproblem(tables, il::demandscalenu,
                                                   "demandscalenu may not be 0 (the demand-scale curve takes its reciprocal)"));
+        }
+    }
+    for (const auto& [path, refusal] : {std::pair{&tables.minepath, &tables.minerefusal},
+                                        std::pair{&tables.fieldpath, &tables.fieldrefusal}}) {
+        if (refusal->refused()) {
+            problems.push_back(refusalproblem(*path, *refusal));
         }
     }
     checkrows(tables.minepath, tables.depositrows, problems);

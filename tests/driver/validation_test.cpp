@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "driver/app.h"
 #include "driver/inputs.h"
 #include "driver/validation.h"
 #include "support/tempdir.h"
+
+#include <sys/stat.h>
 
 namespace supplysim {
 namespace {
@@ -407,6 +410,148 @@ TEST(RunRefusal, RefusedInputWritesNothing)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Interaction.csv:1:2: value 'nan'"), std::string::npos) << r.err;
     EXPECT_TRUE(outputsempty(base));
+}
+
+
+// A Field line of `wells` wells in `fields` fields (totalurr / maxwellurr asks for 100); with
+// peakfrac 0.1 a well's curve lasts 20.35 years, with 0.0002 9676.28 years.
+std::string setline(const std::string& wells, const std::string& fields, const std::string& peakfrac = "0.1")
+{
+    return "Asia,China,North,Oil,Conv,1,1950,0.5,2," + peakfrac + ",0.6,1.0,20," + wells + "," + fields + ",1.5,2000\n";
+}
+
+// A Mine line whose deposit may need totalurr / 36 mines.
+std::string depositline(const std::string& totalurr)
+{
+    return "Europe,Poland,Silesia,Coal,Hard,2,1955,2,10,20,30,1980,0.05,5,2,5," + totalurr + "\n";
+}
+
+std::string repeated(const std::string& line, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += line;
+    }
+    return text;
+}
+
+TEST(RunRefusal, TheWholeRunsWellsFieldsAndMinesMustFitTheMemoryLimit)
+{
+    // 160 bytes a well, 1024 a field and 32 a year of its well curve, 640 a mine; 3 GiB in all.
+    struct Case {
+        const char* what;
+        std::string field;
+        std::string mine;
+        std::string refusal;  // empty: accepted
+    };
+    const std::string tenmillion = repeated(setline("1e7", "1"), 2);
+    const std::string fivemillionmines = repeated(depositline("3.6e7"), 5);
+    const std::vector<Case> cases = {
+        {"wells just within", tenmillion + setline("132000", "1"), "", ""},
+        {"wells just over", tenmillion + setline("133000", "1"), "",
+         "/Inputs/Field.csv: the field sets and deposits together may hold 20133003 wells, 3 fields and 0 mines, "
+         "an estimated 3221285505 bytes; a run may take at most 3221225472 bytes (3 GiB)"},
+        {"fields of long wells just within", setline("10350", "10350", "0.0002"), "", ""},
+        {"fields of long wells just over", setline("10360", "10360", "0.0002"), "",
+         "/Inputs/Field.csv: the field sets and deposits together may hold 20720 wells, 10360 fields and 0 mines"},
+        {"mines just within", "", fivemillionmines + depositline("1188000"), ""},
+        {"mines just over", "", fivemillionmines + depositline("1224000"),
+         "/Inputs/Mine.csv: the field sets and deposits together may hold 0 wells, 0 fields and 5034000 mines, "
+         "an estimated 3221760000 bytes"},
+        {"wells and mines each within, together over", setline("1e7", "1"), repeated(depositline("3.6e7"), 3),
+         "/Inputs/Mine.csv: the field sets and deposits together may hold 10000001 wells, 1 field and 3000000 "
+         "mines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inputset in;
+        in.field = header + c.field;
+        in.mine = header + c.mine;
+        tempbase base;
+        const std::vector<std::string> problems = problemsof(in, base);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(problems, std::vector<std::string>{});
+            continue;
+        }
+        const runresult r = runon(base);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, base.str() + "\n");
+        EXPECT_EQ(r.err.rfind(base.str() + c.refusal, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("\nsupplysim: run refused: 1 problem in the input\n"), std::string::npos) << r.err;
+        EXPECT_TRUE(outputsempty(base));
+    }
+}
+
+TEST(RunRefusal, ARecordOverItsOwnBoundIsNotCountedAgainInTheRunsTotal)
+{
+    inputset in;
+    in.field = header + repeated(setline("2e7", "1"), 2);
+    tempbase base;
+    const std::vector<std::string> problems = problemsof(in, base);
+    ASSERT_EQ(problems.size(), 2u);
+    for (const std::string& p : problems) {
+        EXPECT_NE(p.find("more than 10000000 wells in one set"), std::string::npos) << p;
+    }
+}
+
+// Tables this program will not read: too large, too many cells, not regular files. Each is
+// refused by name before anything runs, and nothing is written.
+TEST(RunRefusal, TablesTooLargeOrNotRegularFiles)
+{
+    enum class made { text, fifo, devzero };
+    struct Case {
+        const char* what;
+        const char* stem;
+        made kind;
+        std::string text;     // the table's bytes, for made::text
+        std::string refusal;  // after the base directory; empty: accepted
+    };
+    const std::string head = "header\n";  // a line, so a cell
+    const std::vector<Case> cases = {
+        {"Mine table at the size limit", "Mine", made::text, head + std::string(maxtablebytes - 7, 'x'), ""},
+        {"Mine table a byte over the size limit", "Mine", made::text, head + std::string(maxtablebytes - 6, 'x'),
+         "/Inputs/Mine.csv: the table holds 16777217 bytes; a table may hold at most 16777216 (16 MiB)"},
+        {"Field line at the cell limit", "Field", made::text, head + std::string(maxtablecells - 2, ','), ""},
+        {"Field line a cell over the limit", "Field", made::text, head + std::string(maxtablecells - 1, ','),
+         "/Inputs/Field.csv:2: the table passes 2097152 cells at this line (a cell for every comma and every "
+         "line); a table may hold at most that many"},
+        // 24 lines of two cells each, then a line of commas
+        {"Interaction table a cell over the limit", "Interaction", made::text,
+         interactiontext(interactionvalues()) + std::string(maxtablecells - 48, ','),
+         "/Inputs/Interaction.csv:25: the table passes 2097152 cells at this line"},
+        {"Mine table a FIFO", "Mine", made::fifo, "",
+         "/Inputs/Mine.csv: the table is a FIFO, not a regular file; it is not read"},
+        {"Interaction table a FIFO", "Interaction", made::fifo, "",
+         "/Inputs/Interaction.csv: the table is a FIFO, not a regular file; it is not read"},
+        {"Field table a link to /dev/zero", "Field", made::devzero, "",
+         "/Inputs/Field.csv: the table is a character device, not a regular file; it is not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tempbase base;
+        problemsof(inputset{}, base);  // sound tables, one of which the case replaces
+        const std::filesystem::path path = base.path() / "Inputs" / (std::string(c.stem) + ".csv");
+        std::filesystem::remove(path);
+        if (c.kind == made::text) {
+            std::ofstream(path, std::ios::binary) << c.text;
+        } else if (c.kind == made::fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else {
+            ASSERT_TRUE(std::filesystem::exists("/dev/zero"));
+            std::filesystem::create_symlink("/dev/zero", path);
+        }
+        const runresult r = runon(base);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, base.str() + "\n");
+        EXPECT_EQ(r.err.rfind(base.str() + c.refusal, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("\nsupplysim: run refused: 1 problem in the input\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("could not be read"), std::string::npos) << r.err;
+        EXPECT_TRUE(outputsempty(base));
+    }
 }
 
 }  // namespace
