@@ -37,6 +37,37 @@ double wellcurvelength(double peakfrac, double declinefrac, double finalfrac, do
     return rampyears + plateau + decline;
 }
 
+// Every field the set can create (1 to numberfields) must get a finite URR above 0 from the
+// field-size curve. A field's share is smallest at an end of the curve, but rounding can leave a
+// field inside it with nothing while both ends get something (70 fields of fieldsizeshape 38.5:
+// field 69), so every field is tried, at one evaluation of the curve each, as the run makes when
+// it creates them. As C(0) is 0, finite shares mean a finite curve at every field: the product
+// totalurr x (1 - exp(...)) that overflows for a fieldsizeshape far below 0 (at the last field
+// first, the terms being monotone in the field number) is caught with them.
+void checkfieldsizes(const fieldsmodelsettings& sizes, const std::string& file, const inputrow& row,
+                     std::vector<inputproblem>& problems)
+{
+    const int last = std::max(1, truncatedint(sizes.numberfields));
+    double below = fieldsizecurve(sizes, 0.0);
+    for (int field = 1; field <= last; ++field) {
+        const double upto = fieldsizecurve(sizes, field);
+        const double urr = upto - below;  // fieldurrof(sizes, field) to the bit: field - 1.0 is exact
+        below = upto;
+        if (std::isfinite(urr) && urr > 0.0) {
+            continue;
+        }
+        std::ostringstream text;
+        text << "the field-size curve gives field " << field << " a URR of " << urr;
+        if (std::isfinite(urr)) {
+            text << ", not above 0 (fieldsizeshape too close to 0 or too steep for numberfields)";
+        } else {
+            text << ", not a finite number (totalurr x (1 - exp(-fieldsizeshape)) overflows)";
+        }
+        problems.push_back(cellproblem(file, row, fieldcolumn::fieldsizeshape, text.str()));
+        return;
+    }
+}
+
 }  // namespace
 
 void checkfieldinputs(const inputtables& tables, std::vector<inputproblem>& problems)
@@ -91,21 +122,9 @@ void checkfieldinputs(const inputtables& tables, std::vector<inputproblem>& prob
                                            "fieldsizeshape may not be 0 (the field-size curve divides by "
                                            "1 - exp(-fieldsizeshape), which must be a number other than 0)"));
         }
-        if (f.totalurr > 0.0 && f.numberfields > 0.0 && std::isfinite(f.fieldsizeshape) && sizedivisor != 0.0 &&
-            std::isfinite(sizedivisor)) {
-            // The curve's steps are smallest at its ends: there a step can round to nothing.
-            const fieldsmodelsettings sizes = fieldsmodelsettingsfor(f, finalfrac, 0, 0);
-            const int last = std::max(1, truncatedint(f.numberfields));
-            for (const int field : {1, last}) {
-                const double urr = fieldurrof(sizes, field);
-                if (!(urr > 0.0)) {
-                    std::ostringstream text;
-                    text << "the field-size curve gives field " << field << " a URR of " << urr
-                         << ", not above 0 (fieldsizeshape too close to 0 or too steep for numberfields)";
-                    problems.push_back(cellproblem(file, row, fieldcolumn::fieldsizeshape, text.str()));
-                    break;
-                }
-            }
+        if (f.totalurr > 0.0 && f.numberfields > 0.0 && f.numberfields <= maxfieldsperset &&
+            std::isfinite(f.fieldsizeshape) && sizedivisor != 0.0 && std::isfinite(sizedivisor)) {
+            checkfieldsizes(fieldsmodelsettingsfor(f, finalfrac, 0, 0), file, row, problems);
         }
         const bool rampsound = f.rampyears >= 0.0;
         if (!rampsound) {
