@@ -9,8 +9,9 @@
 namespace supplysim {
 
 // args as main receives them (args[0] the program name, args[1] the base directory).
-// Returns the exit status: 0 success, 1 refused input, a failed output or a record the run
-// stopped because it never produced, 2 no argument.
+// Returns the exit status: 0 success, 1 refused input, a failed output, a record the run
+// stopped because it never produced, a result series holding values that are not finite, or a
+// run that an exception ended (out of memory, say: one line on err), 2 no argument.
 int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace supplysim

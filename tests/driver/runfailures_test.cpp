@@ -1,9 +1,12 @@
-// Whole runs on input at the edge of what the model can run: input that would crash the program
-// is refused, or runs to its end.
+// Whole runs on input at the edge of what the model can run: input that used to crash the
+// program is refused or runs to its end, results that are not finite fail the run loudly, and an
+// exception that still escapes ends the run with one line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +25,9 @@ const std::filesystem::path exampleinputs = std::filesystem::path(SUPPLYSIM_EXAM
 const std::string header = "h1,h2,h3,h4,h5,h6,h7,h8,h9,h10,h11,h12,h13,h14,h15,h16,h17\n";
 const std::string F = "Asia,China,North,Oil,Conv,1,";
 const std::string M = "Europe,Poland,Silesia,Coal,Hard,2,";
+const std::string fieldtitle = "Asia+China+North+Oil+Conv+1";
+const std::string demandtitle = "demandall+demandall+demandall+demandall+demandall+demandall";
+const std::string recycletitle = "recycle+recycle+recycle+recycle+recycle+recycle";
 
 // A base of the example's Interaction table with some of its lines changed, and at most one
 // Field and one Mine record.
@@ -131,6 +137,89 @@ TEST(UpgradeYears, ANegativeValueIsRefused)
     for (const verdictcase& c : cases) {
         expectverdict(c);
     }
+}
+
+TEST(NonFiniteResults, AreNamedAndFailTheRunWithTheOutputsWritten)
+{
+    struct Case {
+        const char* what;
+        runinput in;
+        std::string title;    // of the series the raw file holds inf or nan in
+        std::string message;  // every line on standard error
+    };
+    const std::string field = F + "1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000";
+    // Recycling off (lag 0) unless the case is about it: one series is named.
+    const std::pair<std::size_t, std::string> norecycling = {20, "0"};
+    const std::vector<Case> cases = {
+        {"peakfrac 1e50", {{norecycling}, F + "1950,0.5,2,1e50,0.6,1.0,20,300,12,1.5,2000", ""}, fieldtitle,
+         "supplysim: " + fieldtitle + ": 6 values are not finite, the first in year 1950\n"},
+        // The demand scale divides by 0 in its mid-year; the shortage held at 0 keeps the demand
+        // of every other year finite.
+        {"demandscaleq -1", {{norecycling, {18, "-1"}, {13, "1000"}}, field, ""}, demandtitle,
+         "supplysim: " + demandtitle + ": 1 value is not finite, in year 1970\n"},
+        {"demandscalenu -1e9", {{norecycling, {19, "-1e9"}}, field, ""}, demandtitle,
+         "supplysim: " + demandtitle + ": 26 values are not finite, the first in year 1971\n"},
+        {"initialunitdemand 1e308", {{norecycling, {3, "1e308"}}, field, ""}, demandtitle,
+         "supplysim: " + demandtitle + ": 7 values are not finite, the first in year 1950\n"},
+        {"recycleearly 1e9", {{{21, "1e9"}}, field, ""}, recycletitle,
+         "supplysim: " + recycletitle + ": 87 values are not finite, the first in year 1965\n"},
+        {"recyclelate -1e9", {{{22, "-1e9"}}, field, ""}, recycletitle,
+         "supplysim: " + recycletitle + ": 84 values are not finite, the first in year 1968\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tempbase base;
+        const runresult r = runon(base, c.in);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.message);
+        // The outputs are written as the run left them.
+        EXPECT_TRUE(base.exists("Raw_Summary.csv"));
+        const std::string raw = base.read("Raw_Outputs/" + c.title + ".csv");
+        EXPECT_TRUE(raw.find("inf") != std::string::npos || raw.find("nan") != std::string::npos) << raw;
+    }
+}
+
+// Standard output that fails as if memory ran out once the echoed base directory is written:
+// the first progress line of the run throws.
+class exhaustedbuffer : public std::streambuf {
+public:
+    explicit exhaustedbuffer(std::size_t room) : room_(room) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        take(1);
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override
+    {
+        take(static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    void take(std::size_t n)
+    {
+        if (n > room_) {
+            throw std::bad_alloc();
+        }
+        room_ -= n;
+    }
+    std::size_t room_;
+};
+
+TEST(RunFailure, AnEscapingExceptionEndsTheRunWithOneLine)
+{
+    tempbase base;
+    runinput in;
+    in.field = F + "1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000";
+    runon(base, in);  // writes the inputs
+    exhaustedbuffer buffer(base.str().size() + 1);
+    std::ostream out(&buffer);
+    out.exceptions(std::ios::badbit);
+    std::ostringstream err;
+    EXPECT_EQ(runmain({"supplysim", base.str()}, out, err), 1);
+    EXPECT_EQ(err.str(), "supplysim: error: the run stopped: out of memory\n");
 }
 
 }  // namespace
