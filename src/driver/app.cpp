@@ -1,9 +1,12 @@
 #include "driver/app.h"
 
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <system_error>
 
+#include "driver/finiteresults.h"
 #include "driver/inputs.h"
 #include "driver/outputs.h"
 #include "driver/validation.h"
@@ -36,9 +39,7 @@ std::string basedirproblem(const std::string& basedir)
     }
 }
 
-}  // namespace
-
-int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runbase(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.size() < 2) {
         err << usage;
@@ -89,10 +90,50 @@ int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 << " running years without production: no unit passes its cap\n";
         }
     }
-    if (!written || !idlestopped.empty()) {
+    const std::vector<nonfiniteseries> nonfinite = nonfiniteresults(results);
+    if (!nonfinite.empty()) {
+        out.flush();
+        for (const nonfiniteseries& series : nonfinite) {
+            err << nonfinitemessage(series) << "\n";
+        }
+    }
+    if (!written || !idlestopped.empty() || !nonfinite.empty()) {
         return 1;
     }
     return 0;
+}
+
+// The one line of a run that an exception ended.
+void reportfailure(std::ostream& out, std::ostream& err, const std::string& what)
+{
+    try {
+        out.flush();
+    } catch (...) {
+        // The failure may be standard output's own.
+    }
+    std::string line = what;
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    err << "supplysim: error: the run stopped: " << line << "\n";
+}
+
+}  // namespace
+
+int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    try {
+        return runbase(args, out, err);
+    } catch (const std::bad_alloc&) {
+        reportfailure(out, err, "out of memory");
+    } catch (const std::exception& e) {
+        reportfailure(out, err, e.what());
+    } catch (...) {
+        reportfailure(out, err, "an unknown exception");
+    }
+    return 1;
 }
 
 }  // namespace supplysim

@@ -36,6 +36,41 @@ double wellcurvelength(double peakfrac, double declinefrac, double finalfrac, do
     return rampyears + plateau + decline;
 }
 
+namespace {
+
+// Every field the set can create (1 to numberfields) must get a finite URR above 0 from the
+// field-size curve. A field's share is smallest at an end of the curve, but rounding can leave a
+// field inside it with nothing while both ends get something (70 fields of fieldsizeshape 38.5:
+// field 69), so every field is tried, at one evaluation of the curve each, as the run makes when
+// it creates them. As C(0) is 0, finite shares mean a finite curve at every field: the product
+// totalurr x (1 - exp(...)) that overflows for a fieldsizeshape far below 0 (at the last field
+// first, the terms being monotone in the field number) is caught with them.
+void checkfieldsizes(const fieldsmodelsettings& sizes, const std::string& file, const inputrow& row,
+                     problemlist& problems)
+{
+    const int last = std::max(1, truncatedint(sizes.numberfields));
+    double below = fieldsizecurve(sizes, 0.0);
+    for (int field = 1; field <= last; ++field) {
+        const double upto = fieldsizecurve(sizes, field);
+        const double urr = upto - below;  // fieldurrof(sizes, field) to the bit: field - 1.0 is exact
+        below = upto;
+        if (std::isfinite(urr) && urr > 0.0) {
+            continue;
+        }
+        std::ostringstream text;
+        text << "the field-size curve gives field " << field << " a URR of " << urr;
+        if (std::isfinite(urr)) {
+            text << ", not above 0 (fieldsizeshape too close to 0 or too steep for numberfields)";
+        } else {
+            text << ", not a finite number (totalurr x (1 - exp(-fieldsizeshape)) overflows)";
+        }
+        problems.push_back(cellproblem(file, row, fieldcolumn::fieldsizeshape, text.str()));
+        return;
+    }
+}
+
+}  // namespace
+
 void checkfieldinputs(const inputtables& tables, problemlist& problems)
 {
     if (tables.fieldsets.empty()) {
@@ -89,19 +124,7 @@ void checkfieldinputs(const inputtables& tables, problemlist& problems)
         // looked at here.
         if (!problems.refused(file, row, {fieldcolumn::numberfields, fieldcolumn::fieldsizeshape, fieldcolumn::totalurr}) &&
             f.numberfields <= maxfieldsperset) {
-            // The curve's steps are smallest at its ends: there a step can round to nothing.
-            const fieldsmodelsettings sizes = fieldsmodelsettingsfor(f, finalfrac, 0, 0);
-            const int last = std::max(1, truncatedint(f.numberfields));
-            for (const int field : {1, last}) {
-                const double urr = fieldurrof(sizes, field);
-                if (!(urr > 0.0)) {
-                    std::ostringstream text;
-                    text << "the field-size curve gives field " << field << " a URR of " << urr
-                         << ", not above 0 (fieldsizeshape too close to 0 or too steep for numberfields)";
-                    problems.push_back(cellproblem(file, row, fieldcolumn::fieldsizeshape, text.str()));
-                    break;
-                }
-            }
+            checkfieldsizes(fieldsmodelsettingsfor(f, finalfrac, 0, 0), file, row, problems);
         }
         if (!(f.rampyears >= 0.0)) {
             problems.push_back(cellproblem(file, row, fieldcolumn::rampyears, "rampyears may not be negative"));

@@ -1,6 +1,6 @@
 // The mine side: values for which the deposit step or its set-up have no defined outcome
 // (fractional year indices, a reserve-growth level that divides by 0, new mines of no URR whose
-// final push never ends, mines too long to book).
+// final push never ends, mines too long to book, upgrades whose added unit has a negative URR).
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -22,6 +22,7 @@ inline constexpr std::size_t peakmidyear = 12;
 inline constexpr std::size_t peaksteep = 13;
 inline constexpr std::size_t growthcoef = 14;
 inline constexpr std::size_t rampyears = 15;
+inline constexpr std::size_t upgradeyears = 16;
 inline constexpr std::size_t totalurr = 17;
 }  // namespace minecolumn
 
@@ -98,6 +99,14 @@ void checkmineinputs(const inputtables& tables, problemlist& problems)
             problems.push_back(cellproblem(file, row, column::changevalue,
                                            "a change record's growthcoef may not be 0 (the change rescales the "
                                            "cumulative production by old / new growthcoef)"));
+        }
+        if (std::isfinite(d.upgradeyears) && d.upgradeyears < 0.0) {
+            // A mine qualifies when its reserves pass five ramp volumes plus upgradeyears of
+            // doubled output: below five its added unit gets a negative plateau and, below one,
+            // a negative URR.
+            problems.push_back(cellproblem(file, row, minecolumn::upgradeyears,
+                                           "upgradeyears may not be negative (an upgraded mine's added unit could "
+                                           "get a negative URR)"));
         }
         if (!(d.totalurr > 0.0)) {
             problems.push_back(cellproblem(file, row, minecolumn::totalurr, "totalurr must be above 0"));

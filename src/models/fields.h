@@ -147,7 +147,9 @@ struct fieldsmodelsettings {
 fieldsmodelsettings fieldsmodelsettingsfor(const reservwelldata& record, double finalfrac, int startbase,
                                            int yearoffset);
 
-// The URR of field number i of a set: its share of the field-size curve.
+// The field-size curve: the URR of the first x fields of a set.
+double fieldsizecurve(const fieldsmodelsettings& settings, double x);
+// The URR of field number i of a set: its share of the field-size curve, C(i) - C(i - 1).
 double fieldurrof(const fieldsmodelsettings& settings, int i);
 
 // The field-count rule, after a call's bookkeeping: from the call's `production`, how many fields

@@ -9,17 +9,12 @@
 
 namespace supplysim {
 
-namespace {
-
-// The field-size curve: the URR of the first x fields.
 double fieldsizecurve(const fieldsmodelsettings& settings, double x)
 {
     return settings.totalurr *
            (1 - std::exp(-settings.fieldsizeshape * librarypow(x / settings.numberfields, 2.0))) /
            (1 - std::exp(-settings.fieldsizeshape));
 }
-
-}  // namespace
 
 double fieldurrof(const fieldsmodelsettings& settings, int i)
 {

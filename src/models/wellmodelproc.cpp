@@ -279,6 +279,7 @@ void fieldstep::generate(double target, double reached)
     }
     extendcapprofile(life);
     bookcandidate(k);
+    // At most the field's maximwells, which the input checks bound with the set's wells.
     const int wells = state.generated - state.generatedprev;
     if (wells > 0) {
         makeroom(state.online, state.online.size() + static_cast<std::size_t>(wells));
