@@ -4,12 +4,15 @@
 
 #include "driver/inputs.h"
 #include "driver/validation.h"
+#include "support/interactiontable.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
-using testing::tempbase;
+using testsupport::interactiontext;
+using testsupport::interactionvalues;
+using testsupport::tempbase;
 
 // Cells 7 to 17: startyear, drilledfrac, rampyears, peakfrac, declinefrac, wellcurveexp,
 // maxwellurr, numberwells, numberfields, fieldsizeshape, totalurr.
@@ -29,11 +32,9 @@ struct wellcase {
 
 std::vector<std::string> wellproblems(const wellcase& c, const tempbase& base)
 {
-    std::string interaction = "finalfrac," + c.finalfrac + "\nyearoffset," + c.yearoffset + "\n";
-    for (std::size_t line = 3; line <= interactionline::count; ++line) {
-        interaction += "p,1\n";
-    }
-    base.input("Interaction", interaction);
+    const std::vector<std::string> interaction = interactionvalues(
+        "1", {{interactionline::finalfrac, c.finalfrac}, {interactionline::yearoffset, c.yearoffset}});
+    base.input("Interaction", interactiontext(interaction));
     base.input("Mine", "header\n");
     base.input("Field", "header\n" + c.field + (c.field.empty() ? "" : "\n"));
     std::ostringstream out;

@@ -15,8 +15,8 @@
 namespace supplysim {
 namespace {
 
-using testing::readwhole;
-using testing::tempbase;
+using testsupport::readwhole;
+using testsupport::tempbase;
 
 const std::filesystem::path stored = std::filesystem::path(SUPPLYSIM_GOLDEN_DIR) / "scale100";
 

@@ -13,7 +13,7 @@
 namespace supplysim {
 namespace {
 
-using testing::tempbase;
+using testsupport::tempbase;
 
 returningdata record(std::string title, float firstyear, std::vector<float> values)
 {

@@ -9,7 +9,7 @@
 
 #include "models/deposit.h"
 
-namespace supplysim::testing {
+namespace supplysim::testsupport {
 
 inline depositsettings quietsettings()
 {
@@ -76,4 +76,4 @@ inline depositpass passat(double yearindex)
     return p;
 }
 
-}  // namespace supplysim::testing
+}  // namespace supplysim::testsupport

@@ -12,11 +12,11 @@
 namespace supplysim {
 namespace {
 
-using testing::book;
-using testing::passat;
-using testing::plainmine;
-using testing::quietsettings;
-using testing::quietstate;
+using testsupport::book;
+using testsupport::passat;
+using testsupport::plainmine;
+using testsupport::quietsettings;
+using testsupport::quietstate;
 
 const std::vector<double> noplateau;
 
