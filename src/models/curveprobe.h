@@ -1,7 +1,7 @@
-// Probes in the single-curve functions, compiled only into the benchmark's second build of the
-// library: each hands its arguments to the benchmark's recorder, which defines these functions.
-// A site names its probe once, as SUPPLYSIM_CURVEPROBE(statement); in the program and the tests
-// that stands for nothing, and the probes are never seen.
+// Probes in the single-curve functions, compiled only into the benchmark's probed program
+// (bench/probedmain.cpp, which defines these functions): each hands its arguments to the
+// benchmark. A site names its probe once, as SUPPLYSIM_CURVEPROBE(statement); in the program and
+// the tests that stands for nothing, and the probes are never seen.
 #pragma once
 
 #ifdef SUPPLYSIM_CURVE_PROBE
