@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "models/mines.h"
 #include "models/wells.h"
@@ -80,8 +82,8 @@ private:
     std::size_t filled_ = 0;
 };
 
-curvereplayer::curvereplayer(std::size_t chunkcalls) : chunkcalls_(chunkcalls < 1 ? 1 : chunkcalls),
-                                                       devnull_("/dev/null")
+curvereplayer::curvereplayer(std::size_t chunkcalls)
+    : chunkcalls_(chunkcalls < 1 ? 1 : chunkcalls), devnull_("/dev/null")
 {
     preparechunk(wells_, chunkcalls_);
     preparechunk(mines_, chunkcalls_);
