@@ -1,4 +1,5 @@
-# Thin wrapper around CMake. `make run` builds and runs the example, `make test` runs every test.
+# Thin wrapper around CMake (the README lists the targets). `make run` needs no GoogleTest: the
+# tests are built only once `make test` has turned them on in ./build, where they then stay on.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= examples/basic
@@ -9,27 +10,32 @@ FUZZ_SECONDS ?= 60
 
 all: build
 
+# Configured once; a later `make test` adds the tests to the same cache.
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target supplysim
 	./$(BUILD)/supplysim $(EXAMPLE)
 	@echo "Outputs written under $(EXAMPLE)/Outputs/"
 
-test: build
+test:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUPPLYSIM_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSUPPLYSIM_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSUPPLYSIM_SANITIZE=ON -DSUPPLYSIM_TESTS=ON
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # The optimised and the unoptimised (sanitizer) build on the stored bases: every output byte, the
 # messages and the exit status must agree.
-samebits: build
+samebits: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target supplysim
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSUPPLYSIM_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS) --target supplysim
 	bash tests/samebits.sh ./$(BUILD)/supplysim ./build-asan/supplysim tests/golden/scale100 tests/golden/squares

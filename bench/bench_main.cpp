@@ -2,7 +2,8 @@
 // whole run (Google Benchmark), where that time goes (reading and checking the input, the
 // production models, the rest of the yearly loop, writing the outputs), the peak memory of a run,
 // the number of single-well and single-mine curve evaluations, and the floor: the time of those
-// evaluations alone, replayed from a recording run. overhead = run time / floor.
+// evaluations alone, replayed from a recording run (the probed program, supplysim_probed, run as a
+// child process that sends this process every evaluation's arguments). overhead = run time / floor.
 //
 // The machine is shared, so its speed drifts from one moment to the next. Run time and floor are
 // therefore measured in pairs, back to back: each pair is one timed whole run and one recording
@@ -30,7 +31,8 @@
 #include <utility>
 #include <vector>
 
-#include "curverecorder.h"
+#include "curvecalls.h"
+#include "curvereplay.h"
 #include "driver/app.h"
 #include "driver/inputs.h"
 #include "driver/outputs.h"
@@ -284,17 +286,15 @@ bool measurephases(scalefigures& fig)
 // The recording run (its own time is not the floor) and its replays (the floor).
 void measurefloor(const scalefigures& fig, pairfigures& pair)
 {
-    supplysim::bench::curverecorder recorder(chunkcalls);
-    std::ofstream devnull("/dev/null");
+    supplysim::bench::curvereplayer replayer(chunkcalls);
     const auto start = std::chrono::steady_clock::now();
-    pair.probedstatus = supplysim::bench::probedrunmain({"supplysim", fig.probedbase}, devnull, devnull, recorder);
-    recorder.finish();
+    pair.probedstatus = replayer.runprobed(fig.probedbase);
     pair.recordingseconds = secondssince(start);
-    pair.recorded = recorder.recorded();
-    pair.replayed = recorder.replayed();
-    pair.nestedmines = recorder.nestedmines();
-    pair.floor = recorder.floortime();
-    pair.replayfaults = recorder.replayfaults();
+    pair.recorded = replayer.recorded();
+    pair.replayed = replayer.replayed();
+    pair.nestedmines = replayer.nestedmines();
+    pair.floor = replayer.floortime();
+    pair.replayfaults = replayer.replayfaults();
 }
 
 // One repetition is one pair: the timed run (Google Benchmark's loop) and the recording run
@@ -432,9 +432,10 @@ bool printsummary(const std::vector<scalefigures>& figures, double forkmb)
     }
     std::printf(
         "\nA pair is one timed whole run (normal library) and, right after it (or right before it, every\n"
-        "other pair), one recording run whose evaluations are replayed alone through the normal library:\n"
-        "the replays' time is that pair's floor. run_s and floor_s are medians over the pairs; overhead\n"
-        "is the median of the pairs' own ratios run/floor, min and max their spread. wall: elapsed time\n"
+        "other pair), one recording run (the probed program, a child process) whose evaluations are\n"
+        "replayed alone through the normal library in this process: the replays' time is that pair's\n"
+        "floor. run_s and floor_s are medians over the pairs; overhead is the median of the pairs' own\n"
+        "ratios run/floor, min and max their spread. wall: elapsed time\n"
         "(steady clock), which also counts the moments other processes hold the core; cpu: the CPU time\n"
         "of the measuring thread (CLOCK_THREAD_CPUTIME_ID), which does not (a core slowed by another\n"
         "virtual machine of the host still slows both).\n"

@@ -1,11 +1,15 @@
-// Probes in the single-curve functions, compiled only into the benchmark's second build of the
-// library: each hands its arguments to the benchmark's recorder, which defines these functions.
-// The program and the tests never see them.
+// Probes in the single-curve functions, compiled only into the benchmark's probed program
+// (bench/probedmain.cpp, which defines these functions): each hands its arguments to the
+// benchmark. A site names its probe once, as SUPPLYSIM_CURVEPROBE(statement); in the program and
+// the tests that stands for nothing, and the probes are never seen.
 #pragma once
 
 #ifdef SUPPLYSIM_CURVE_PROBE
 
 #include <vector>
+
+// The probe statement: a call, or a probe object that lives to the end of the block.
+#define SUPPLYSIM_CURVEPROBE(...) __VA_ARGS__
 
 namespace supplysim::curveprobe {
 
@@ -27,5 +31,9 @@ public:
 };
 
 }  // namespace supplysim::curveprobe
+
+#else
+
+#define SUPPLYSIM_CURVEPROBE(...)
 
 #endif

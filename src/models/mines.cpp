@@ -114,9 +114,7 @@ double minelife(double urr, double peak, double rampyears, double starttime, con
 double prodmineattimet(double urr, double peak, double rampyears, double starttime, double time,
                        const std::vector<double>& minplateau)
 {
-#ifdef SUPPLYSIM_CURVE_PROBE
-    curveprobe::prodmine(urr, peak, rampyears, starttime, time, minplateau);
-#endif
+    SUPPLYSIM_CURVEPROBE(curveprobe::prodmine(urr, peak, rampyears, starttime, time, minplateau));
     return cumm_mine(urr, peak, rampyears, starttime, time + 0.5, minplateau) -
            cumm_mine(urr, peak, rampyears, starttime, time - 0.5, minplateau);
 }
@@ -125,9 +123,8 @@ double upgradprodattimet(double urr, double urratupgrade, double peak, double ra
                          double time, const std::vector<double>& minplateau, double upgradeage,
                          double /*endindex*/, std::ostream& out)
 {
-#ifdef SUPPLYSIM_CURVE_PROBE
-    const curveprobe::upgradprod probe(urr, urratupgrade, peak, rampyears, starttime, time, minplateau, upgradeage);
-#endif
+    SUPPLYSIM_CURVEPROBE(const curveprobe::upgradprod probe(urr, urratupgrade, peak, rampyears, starttime, time,
+                                                            minplateau, upgradeage));
     if (upgradeage == 0) {
         return prodmineattimet(urr, 2 * peak, rampyears, starttime, time, minplateau);
     }

@@ -56,9 +56,7 @@ double well_life(double urr, double declineurr, double peak, double starttime, d
 double prodwellattimet(double urr, double declineurr, double peak, double starttime, double time, double finalfrac,
                        double rampyears)
 {
-#ifdef SUPPLYSIM_CURVE_PROBE
-    curveprobe::prodwell(urr, declineurr, peak, starttime, time, finalfrac, rampyears);
-#endif
+    SUPPLYSIM_CURVEPROBE(curveprobe::prodwell(urr, declineurr, peak, starttime, time, finalfrac, rampyears));
     return cumm_well(time + 0.5, urr, declineurr, peak, starttime, finalfrac, rampyears) -
            cumm_well(time - 0.5, urr, declineurr, peak, starttime, finalfrac, rampyears);
 }

@@ -4,12 +4,15 @@
 
 #include "driver/inputs.h"
 #include "driver/validation.h"
+#include "support/interactiontable.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
-using testing::tempbase;
+using testsupport::interactiontext;
+using testsupport::interactionvalues;
+using testsupport::tempbase;
 
 // Cells 7 to 17: startyear, drilledfrac, rampyears, peakfrac, declinefrac, wellcurveexp,
 // maxwellurr, numberwells, numberfields, fieldsizeshape, totalurr.
@@ -29,11 +32,9 @@ struct wellcase {
 
 std::vector<std::string> wellproblems(const wellcase& c, const tempbase& base)
 {
-    std::string interaction = "finalfrac," + c.finalfrac + "\nyearoffset," + c.yearoffset + "\n";
-    for (std::size_t line = 3; line <= interactionline::count; ++line) {
-        interaction += "p,1\n";
-    }
-    base.input("Interaction", interaction);
+    const std::vector<std::string> interaction = interactionvalues(
+        "1", {{interactionline::finalfrac, c.finalfrac}, {interactionline::yearoffset, c.yearoffset}});
+    base.input("Interaction", interactiontext(interaction));
     base.input("Mine", "header\n");
     base.input("Field", "header\n" + c.field + (c.field.empty() ? "" : "\n"));
     std::ostringstream out;
@@ -116,6 +117,10 @@ TEST(FieldInputChecks, RefusesWhatTheWellModelHasNoOutcomeFor)
         {"changed drilledfrac 0", "0.1", "0", fieldline(sound + ",NA,2000,0,NA"),
          {F + "20: value '0': the changed drilledfrac must be above 0"}},
         {"change keeping drilledfrac", "0.1", "0", fieldline(sound + ",NA,2000,NA,NA"), {}},
+        // A curve lasts ramp + plateau + decline = r + ((1 - declinefrac) / peakfrac - r / 2) +
+        // (-ln(finalfrac) declinefrac / ((1 - finalfrac) peakfrac)): with finalfrac 0.1 and declinefrac
+        // 0.6, 2 + (0.4e12 - 1) + 1.53506e12 here, 1936.06 years at peakfrac 0.001, and
+        // 20001 - 9996.5 + 15.35 for the long ramp.
         {"curve of 1e12 years", "0.1", "0", fieldline("1950,0.5,2,1e-12,0.6,1.0,20,300,12,1.5,2000"),
          {F + "10: value '1e-12': a well's curve would last 1.93506e+12 years (ramp, plateau and decline), more "
               "than 10000"}},

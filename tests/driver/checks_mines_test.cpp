@@ -6,6 +6,7 @@
 
 #include "driver/inputs.h"
 #include "driver/validation.h"
+#include "support/interactiontable.h"
 
 namespace supplysim {
 namespace {
@@ -33,10 +34,8 @@ std::vector<std::string> mineproblems(const minecase& c)
     tables.interactionpath = "I";
     tables.minepath = "M";
     tables.fieldpath = "F";
-    std::string interaction = "finalfrac,0.1\nyearoffset," + c.yearoffset + "\n";
-    for (std::size_t line = 3; line <= interactionline::count; ++line) {
-        interaction += "p,1\n";
-    }
+    const std::string interaction = testsupport::interactiontext(testsupport::interactionvalues(
+        "1", {{interactionline::finalfrac, "0.1"}, {interactionline::yearoffset, c.yearoffset}}));
     std::ostringstream out;
     parseinteraction(tables, splittextlines(interaction), out);
     parsemine(tables, splittextlines("header\n" + c.mine), out, out);

@@ -16,8 +16,8 @@
 namespace supplysim {
 namespace {
 
-using testing::readwhole;
-using testing::tempbase;
+using testsupport::readwhole;
+using testsupport::tempbase;
 
 struct runresult {
     int status = -1;

@@ -16,9 +16,9 @@
 namespace supplysim {
 namespace {
 
-using testing::readwhole;
-using testing::tempbase;
-using testing::textlines;
+using testsupport::readwhole;
+using testsupport::tempbase;
+using testsupport::textlines;
 
 struct runresult {
     int status = -1;

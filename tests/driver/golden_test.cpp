@@ -19,8 +19,8 @@
 namespace supplysim {
 namespace {
 
-using testing::readwhole;
-using testing::tempbase;
+using testsupport::readwhole;
+using testsupport::tempbase;
 
 const std::filesystem::path goldendir = std::filesystem::path(SUPPLYSIM_GOLDEN_DIR);
 

@@ -11,7 +11,7 @@
 namespace supplysim {
 namespace {
 
-using testing::tempbase;
+using testsupport::tempbase;
 
 const char* const interaction =
     "p,0.332353\n"

@@ -6,23 +6,17 @@
 
 #include "driver/inputs.h"
 #include "driver/validation.h"
+#include "support/interactiontable.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
-using testing::tempbase;
+using testsupport::interactiontext;
+using testsupport::interactionvalues;
+using testsupport::tempbase;
 
 const std::string fieldline = "Asia,China,North,Oil,Conv,1,1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000";
-
-std::string interaction24()
-{
-    std::string text;
-    for (int i = 1; i <= 24; ++i) {
-        text += "p" + std::to_string(i) + ",0.5\n";
-    }
-    return text;
-}
 
 inputtables read(const tempbase& base, std::string* err = nullptr)
 {
@@ -70,7 +64,7 @@ TEST(InputFaults, EmptyFilesAndMissingFinalLineEnds)
 TEST(InputFaults, ALineOfAMillionCells)
 {
     tempbase base;
-    base.input("Interaction", interaction24());
+    base.input("Interaction", interactiontext(interactionvalues("0.5")));
     std::string line = fieldline + ",NA";
     line.reserve(line.size() + 3 * 1000000);
     for (int i = 0; i < 1000000; ++i) {
@@ -87,7 +81,7 @@ TEST(InputFaults, ALineOfAMillionCells)
 TEST(InputFaults, NonAsciiTitlesAreKeptByteForByte)
 {
     tempbase base;
-    base.input("Interaction", interaction24());
+    base.input("Interaction", interactiontext(interactionvalues("0.5")));
     base.input("Field", "header\n\xc3\x85sia,K\xc3\xb6ln,\xe5\x8c\x97,Oil,Conv,1,1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000\r\n");
     const inputtables tables = read(base);
     ASSERT_EQ(tables.fieldsets.size(), 1u);

@@ -4,12 +4,13 @@
 #include <sstream>
 
 #include "driver/inputs.h"
+#include "support/interactiontable.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
-using testing::tempbase;
+using testsupport::tempbase;
 
 const std::string fieldheader = "Continent,Country,Region,Mineral,Type,Number,a,b,c,d,e,f,g,h,i,j,k\n";
 // Cells 1 to 17 of a Field line: drilledfrac (cell 8) is 0.5, numberwells (cell 14) 300.
@@ -17,13 +18,14 @@ const std::string fieldbase = "Asia,China,North,Oil,Conv,1,1950,0.5,2,0.1,0.6,1.
 // Cells 1 to 17 of a Mine line: growthcoef (cell 14) is 5.
 const std::string minebase = "Europe,Poland,Silesia,Coal,Hard,2,1955,2,10,20,30,1980,0.05,5,3,6,3000";
 
+// `count` lines whose values are their line numbers.
 std::string interactionlines(int count, bool finalend)
 {
-    std::string text;
+    std::vector<std::string> values;
     for (int i = 1; i <= count; ++i) {
-        text += "p" + std::to_string(i) + "," + std::to_string(i) + (i < count || finalend ? "\n" : "");
+        values.push_back(std::to_string(i));
     }
-    return text;
+    return testsupport::interactiontext(values, finalend);
 }
 
 struct readresult {

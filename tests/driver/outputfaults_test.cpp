@@ -13,7 +13,7 @@
 namespace supplysim {
 namespace {
 
-using testing::tempbase;
+using testsupport::tempbase;
 
 returningdata record(std::string title, std::vector<float> values)
 {

@@ -13,7 +13,7 @@
 namespace supplysim {
 namespace {
 
-using testing::tempbase;
+using testsupport::tempbase;
 
 returningdata record(std::string title, float firstyear, std::vector<float> values)
 {
@@ -362,7 +362,7 @@ TEST(Writeoutputs, FloatAndDoubleTotals)
     EXPECT_EQ(base.read("Continents.csv"), h + cells("Asia", 6) + "0,2000,0,0,\n" + production);
     EXPECT_EQ(base.read("Minerals.csv"), h + cells("Coal", 6) + "0,2000,0,0,\n" + production);
     // A record's URR is a float sum (2^24 + 1 rounds back to 2^24) and so is the country's,
-    // made of it; a mineral key's URR sums the series values in double.
+    // made of it; a mineral key's URR sums the series values in double: 2^24 + 1000 x 1 = 16778216.
     tempbase second;
     std::vector<float> values(1001, 1.0f);
     values[0] = 16777216.0f;

@@ -11,9 +11,9 @@
 namespace supplysim {
 namespace {
 
-using testing::readwhole;
-using testing::tempbase;
-using testing::textlines;
+using testsupport::readwhole;
+using testsupport::tempbase;
+using testsupport::textlines;
 
 struct programrun {
     int status = -1;

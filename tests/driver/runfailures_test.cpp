@@ -17,9 +17,9 @@
 namespace supplysim {
 namespace {
 
-using testing::readwhole;
-using testing::tempbase;
-using testing::textlines;
+using testsupport::readwhole;
+using testsupport::tempbase;
+using testsupport::textlines;
 
 const std::filesystem::path exampleinputs = std::filesystem::path(SUPPLYSIM_EXAMPLES_DIR) / "basic" / "Inputs";
 const std::string header = "h1,h2,h3,h4,h5,h6,h7,h8,h9,h10,h11,h12,h13,h14,h15,h16,h17\n";

@@ -7,6 +7,7 @@
 #include "driver/app.h"
 #include "driver/inputs.h"
 #include "driver/validation.h"
+#include "support/interactiontable.h"
 #include "support/tempdir.h"
 
 #include <sys/stat.h>
@@ -14,7 +15,8 @@
 namespace supplysim {
 namespace {
 
-using testing::tempbase;
+using testsupport::interactiontext;
+using testsupport::tempbase;
 
 const std::string header = "Continent,Country,Region,Mineral,Type,Number,a,b,c,d,e,f,g,h,i,j,k\n";
 const std::string fieldline = "Asia,China,North,Oil,Conv,1,1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000";
@@ -24,15 +26,6 @@ std::vector<std::string> interactionvalues()
 {
     return {"0.1", "0",    "1.0", "0.02", "3.0", "0.1", "0.05", "0.05", "0.05", "0.05", "0",   "0.1",
             "5",   "10",   "1",   "0.03", "1970", "1",  "1",    "3",    "0.05", "0.3",  "0.05", "1990"};
-}
-
-std::string interactiontext(const std::vector<std::string>& values)
-{
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        text += "p" + std::to_string(i + 1) + "," + values[i] + "\n";
-    }
-    return text;
 }
 
 struct inputset {

@@ -2,6 +2,11 @@
 // new mines of peak 10 and URR 100 (life 12), cap off. With growthcoef 0 and growthlevel 0 the
 // reserve target equals the booked reserves, so a state whose reserves, booked reserves and
 // developed URR are equal leaves the targets alone: each phase can be watched on its own.
+//
+// Such a mine books, from its first year index s on, 0.625, 5, 9.375, then 10 a year, and at the
+// end 9.375, 5, 0.625: each year index t takes the cumulative curve from t - 0.5 to t + 0.5, and
+// over the ramp the curve is 10 / (2 x 2) x (t - s)^2 (2.5 x 0.5^2 = 0.625, 2.5 x 1.5^2 - 0.625 = 5,
+// 10 + 5 - 5.625 = 9.375).
 #pragma once
 
 #include <sstream>
@@ -9,7 +14,7 @@
 
 #include "models/deposit.h"
 
-namespace supplysim::testing {
+namespace supplysim::testsupport {
 
 inline depositsettings quietsettings()
 {
@@ -76,4 +81,4 @@ inline depositpass passat(double yearindex)
     return p;
 }
 
-}  // namespace supplysim::testing
+}  // namespace supplysim::testsupport

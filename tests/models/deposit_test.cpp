@@ -12,16 +12,17 @@
 namespace supplysim {
 namespace {
 
-using testing::book;
-using testing::passat;
-using testing::plainmine;
-using testing::quietsettings;
-using testing::quietstate;
+using testsupport::book;
+using testsupport::passat;
+using testsupport::plainmine;
+using testsupport::quietsettings;
+using testsupport::quietstate;
 
 const std::vector<double> noplateau;
 
 TEST(NewMineSizing, PeakLifeAndUrr)
 {
+    // (5 + 20) / 2 at the mid-year; tanh(0.1 x 200) is 1 to within 1e-17 two centuries on.
     EXPECT_EQ(newminepeak(5, 20, 2000, 0.1, 2000), 12.5);
     EXPECT_NEAR(newminepeak(5, 20, 2000, 0.1, 2200), 20, 1e-12);
     // A peak of peakearly gets lifeearly, of peaklate lifelate.
@@ -30,7 +31,8 @@ TEST(NewMineSizing, PeakLifeAndUrr)
     EXPECT_EQ(newminelife(10, 5, 20, 30, 10), std::log10(0.5) / std::log10(0.25) * 20 + 10);
     // Equal peaks (exactly): the mean life.
     EXPECT_EQ(newminelife(7, 7, 7, 30, 10), 20);
-    // Above twice the ramp: the trapezoid; at exactly twice the ramp: the ramps alone.
+    // Above twice the ramp: the trapezoid, (12 - 2) x 10; at exactly twice the ramp and below:
+    // the ramps alone, 10 x 4 / (2 x 2) and 10 x 3 / (2 x 2).
     EXPECT_EQ(newmineurr(12, 10, 2), 100);
     EXPECT_EQ(newmineurr(4, 10, 2), 10);
     EXPECT_EQ(newmineurr(3, 10, 2), 7.5);
@@ -298,6 +300,8 @@ TEST(DepositStep, UpgradeRebooksTheRestOfTheMinesLife)
     EXPECT_EQ(m.endindex, 14);
     // Depleted by its upgraded production of year index 4.
     EXPECT_EQ(m.remaining, 75);
+    // The upgraded curve from year index 4 on, as in MineCurve.UpgradedMine: two units of URR 62.5
+    // (from 1) and 37.5 (from 5) at peak 10.
     const std::vector<double> upgraded = {10, 10.625, 15, 19.21875, 16.25, 10, 3.75, 0.15625, 0, 0, 0};
     for (std::size_t k = 0; k < upgraded.size(); ++k) {
         EXPECT_EQ(after.profile[3 + k], upgraded[k]) << k;
@@ -356,7 +360,7 @@ TEST(DepositStep, RejectedUpgradeLeavesThePeakRaised)
     std::ostringstream out;
     const painful alone = painfulmodelproc(st, set, upgradepass(), out);
     EXPECT_EQ(alone.online.at(0).upgraded, -1);
-    EXPECT_EQ(alone.peaktrial, 19.21875);
+    EXPECT_EQ(alone.peaktrial, 19.21875);  // the upgraded curve's highest year, year index 7
     EXPECT_EQ(alone.peakaccepted, 10);
     EXPECT_EQ(alone.profile, st.profile);
 
@@ -374,7 +378,7 @@ TEST(DepositStep, RejectedUpgradeLeavesThePeakRaised)
     // 10 + 2 on the plateaus of both.
     EXPECT_EQ(after.peaktrial, 12);
     EXPECT_EQ(after.peakaccepted, 12);
-    EXPECT_EQ(after.profile[3], 10 + 0.125);
+    EXPECT_EQ(after.profile[3], 10 + 0.125);  // the new unit's first year: 2 / (2 x 2) x 0.5^2
     EXPECT_EQ(after.minestarget, 2);
     EXPECT_EQ(after.developed, 4980);
     EXPECT_EQ(out.str(), "");
@@ -628,6 +632,9 @@ TEST(DepositStep, ReserveTargetAsWritten)
     const painful after = painfulmodelproc(st, set, passat(2), out);
     EXPECT_EQ(after.cumprod, 20);
     EXPECT_EQ(after.cumprodprev, 20);
+    // reserveweight = exp(-1 x 20 / 1000), and 123.456 x ((999.9 - 999.9 x reserveweight) / 123.456 +
+    // reserveweight + 0) in that order is 140.81075397233414; the same law multiplied out,
+    // 999.9 - 999.9 x reserveweight + 123.456 x reserveweight, ends in ...417.
     EXPECT_EQ(after.reserves, 140.81075397233414);
     EXPECT_EQ(after.reservesbooked, 140.81075397233414);
     EXPECT_EQ(after.minestarget, 0);
@@ -699,8 +706,8 @@ TEST(DepositStep, SurplusLowersTheTarget)
     st.minestarget = 3;
     std::ostringstream out;
     const painful after = painfulmodelproc(st, set, passat(6), out);
-    // Last year's 29.375 puts the target about 14.7 below the booked reserves: the first mine
-    // counted (URR 100) covers it.
+    // Last year's 10 + 10 + 9.375 = 29.375 puts the target 5000 (1 - exp(-29.375 / 10000)), about
+    // 14.7, below the booked reserves: the first mine counted (URR 100) covers it.
     EXPECT_EQ(after.minestarget, 2);
     EXPECT_EQ(after.reserves, 5000);
     EXPECT_EQ(after.reservesbooked, 5000);

@@ -87,17 +87,18 @@ TEST(Fieldsmodel, FirstCallCreatesAndStepsFieldOne)
     setrun f;
     const wellpainfulfields s = f.step(startfieldsstate(), 2000);
     ASSERT_EQ(fieldcount(s), 1u);
-    EXPECT_NEAR(s.fieldurr[0], 22.900583670587448, 1e-12);  // C(1)
+    // The field-size curve at 1: C(1) = 1000 (1 - exp(-2 (1 / 10)^2)) / (1 - exp(-2)).
+    EXPECT_NEAR(s.fieldurr[0], 22.900583670587448, 1e-12);
     EXPECT_EQ(s.fieldstart[0], 2000);
     EXPECT_EQ(s.maximwells[0], 3.0);  // ceil(22.9 / 1000 * 100)
-    EXPECT_EQ(s.wellratefactor[0], 4.0);
+    EXPECT_EQ(s.wellratefactor[0], 4.0);  // (maximwells - 1) / drilledfrac = (3 - 1) / 0.5
     EXPECT_EQ(s.wellratefactorold[0], 4.0);
     EXPECT_FALSE(s.indisruption[0]);
     EXPECT_TRUE(s.disruptionflag[0]);
     EXPECT_EQ(s.disruptionindex[0], 0.0);
     EXPECT_EQ(s.generated[0], 1);
     ASSERT_EQ(s.prodhistory.size(), 1u);
-    // The first well gets C(1) / 3 and produces an eighth of a year of its peak rate.
+    // The first well gets C(1) / 3 and produces a sixteenth of its peak rate: peak x 0.5^2 / (2 x 2).
     const double u = s.fieldurr[0] * (1.0 / 3.0);
     EXPECT_EQ(s.thisyear, prodwellattimet(u, u * 0.4, u * 0.1, 2000, 2000, 0.2, 2));
     EXPECT_EQ(s.prodhistory[0], s.thisyear);

@@ -31,7 +31,7 @@ TEST(MineCurve, TrapezoidCumulativeLifeAndYears)
 
 TEST(MineCurve, TriangleWhenTheRampsHoldMoreThanTheUrr)
 {
-    const double apex = std::sqrt(200.0);
+    const double apex = std::sqrt(200.0);  // sqrt(URR x ramp / peak); the curve 10 / 40 x t^2 up to it
     EXPECT_NEAR(cumm_mine(100, 10, 20, 0, apex, noplateau), 50, 1e-12);
     EXPECT_EQ(cumm_mine(100, 10, 20, 0, 1, noplateau), 0.25);
     EXPECT_EQ(cumm_mine(100, 10, 20, 0, 2 * apex, noplateau), 100);
@@ -60,6 +60,11 @@ TEST(MineCurve, MinimumPlateau)
 TEST(MineCurve, UpgradedMine)
 {
     std::ostringstream out;
+    // Upgraded at age 4 with 85 left: a ramp volume of 10 x 0.5 x 2 = 10 and an added plateau of
+    // (85 - 5 x 10) / 2 = 17.5 make two units at peak 10, the first of URR 100 - 2 x 10 - 17.5 =
+    // 62.5 from time 1, the added one of 2 x 10 + 17.5 = 37.5 from time 5. Time 7, say: the first
+    // unit's plateau ends at 1 + 62.5 / 10 = 7.25, so it gives 54.84375 - 45 = 9.84375, the added
+    // unit its third ramp year 9.375.
     const double expected[] = {10, 10.625, 15, 19.21875, 16.25, 10, 3.75, 0.15625, 0, 0};
     const double plain[] = {10, 10, 10, 10, 10, 10, 10, 9.375, 5, 0.625};
     double upgradedsum = 0;

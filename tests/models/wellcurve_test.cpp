@@ -76,9 +76,9 @@ TEST(Wellcurve, NegativePlateauDeclinesFromTheEndOfThePlateau)
 
 TEST(Wellcurve, OneLineHelpers)
 {
-    EXPECT_EQ(numberwellsreally(2.5, 2.0), 6.0);
+    EXPECT_EQ(numberwellsreally(2.5, 2.0), 6.0);  // ceil(2.5 x 2 + 1)
     EXPECT_EQ(numberwellsonline(2.5, 2.0), 6.0);
-    EXPECT_EQ(URRfromwells(2.0, 1.0, 4.0, 0.0), -0.25);
+    EXPECT_EQ(URRfromwells(2.0, 1.0, 4.0, 0.0), -0.25);  // (2 ln(0 + 1) - 1) / 4
     EXPECT_EQ(peakwellprod(200.0, 0.1), 20.0);
     EXPECT_EQ(URRremaining(200.0, 0.25), 50.0);
 }

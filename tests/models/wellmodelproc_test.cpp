@@ -58,6 +58,7 @@ TEST(Wellmodelproc, FirstStepGeneratesOneWellAndBooksItsLife)
     EXPECT_EQ(r.online[0].startyear, 2000.0);
     EXPECT_EQ(r.online[0].endyear, 2017.0);
     EXPECT_EQ(r.online[0].urr, 100.0);
+    // The first year is the first half year of the ramp: peak 10 x 0.5^2 / (2 x 2) = 0.625.
     EXPECT_EQ(r.online[0].remaining, 100.0 - 0.625);
     EXPECT_EQ(r.lastyear, 2017.0);
     ASSERT_EQ(r.profile.size(), 19u);  // 2000 to 2017, and one trailing 0
@@ -117,7 +118,9 @@ TEST(Wellmodelproc, WithTheCapOffGeneratedWellsAreBookedAsOneMultiple)
     wellpainful start = newfieldstate(2000);
     start.wellstarget = 6;
     const wellpainful r = f.step(start, 1);
-    EXPECT_EQ(r.profile[0], 0.037500000000000006);  // 6 x 0.00625 once, not six additions
+    // A well of URR 1 gives 0.1 x 0.5^2 / (2 x 2) = 0.00625 in its first year; 6 x 0.00625 rounds to
+    // 0.037500000000000006, six additions of it to 0.0375.
+    EXPECT_EQ(r.profile[0], 0.037500000000000006);
     EXPECT_EQ(r.capprofile[0], 0.037500000000000006);
     ASSERT_EQ(r.online.size(), 6u);
     for (const cwells& w : r.online) {
@@ -372,6 +375,7 @@ TEST(Wellmodelproc, DisruptionScalesTheTargetThenTheNormalRuleGoesOn)
     f.settings.disruptions = {{2010, 2014, 1.0, 0.5}};
     wellpainful s = newfieldstate(2010);
     s.wellstarget = 10;
+    // The factor falls from 1 in 2010 to 0.5 in 2014 by 0.125 a year: ceil(10 x factor).
     const double targets[] = {10, 9, 8, 7, 5};
     for (int i = 1; i <= 5; ++i) {
         s = f.step(std::move(s), i);

@@ -10,10 +10,10 @@
 namespace supplysim {
 namespace {
 
-using testing::fieldcall;
-using testing::depositcall;
-using testing::fieldset;
-using testing::scriptedmodels;
+using testsupport::fieldcall;
+using testsupport::depositcall;
+using testsupport::fieldset;
+using testsupport::scriptedmodels;
 
 runarguments baseargs()
 {

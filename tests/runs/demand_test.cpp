@@ -39,6 +39,8 @@ TEST(Demandcurves, FuelSharesOfTheDriverConstants)
         double gas;
         double oil;
     };
+    // Coal 100 - (100 - 29.5) / (1 + 10 exp(-0.03 x 25 (y - 1966)))^(1/25) and gas
+    // 27 / 2 tanh(0.03 (y - 1960)) + 27 / 2, to three places.
     const modelparams p = demandparams();
     for (const Case& c : {Case{1900, 91.123, 0.718, 8.159}, Case{1966, 35.948, 15.904, 48.148},
                           Case{2000, 29.5, 24.754, 45.746}}) {

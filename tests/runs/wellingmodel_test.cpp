@@ -9,8 +9,8 @@
 namespace supplysim {
 namespace {
 
-using testing::fieldset;
-using testing::scriptedmodels;
+using testsupport::fieldset;
+using testsupport::scriptedmodels;
 
 wellingparams baseparams()
 {

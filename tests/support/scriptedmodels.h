@@ -8,7 +8,7 @@
 
 #include "runs/recordsteps.h"
 
-namespace supplysim::testing {
+namespace supplysim::testsupport {
 
 // Production models with scripted results, keyed by the record's totalurr, that note what each
 // call received.
@@ -88,4 +88,4 @@ inline reservwelldata fieldset(double startyear, double key, const std::string& 
     return r;
 }
 
-}  // namespace supplysim::testing
+}  // namespace supplysim::testsupport

@@ -13,7 +13,7 @@
 
 #include "driver/split.h"
 
-namespace supplysim::testing {
+namespace supplysim::testsupport {
 
 // The whole content of a file ("" when it cannot be read).
 inline std::string readwhole(const std::filesystem::path& path)
@@ -88,4 +88,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace supplysim::testing
+}  // namespace supplysim::testsupport
