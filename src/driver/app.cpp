@@ -31,17 +31,16 @@ int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << (problems.size() == 1 ? " problem" : " problems") << " in the input\n";
         return 1;
     }
-    std::vector<std::string> idlestopped;
-    const std::vector<returningdata> results = completemodel(buildrunarguments(tables), out, idlestopped);
+    std::vector<stoppedrecord> stopped;
+    const std::vector<returningdata> results = completemodel(buildrunarguments(tables), out, stopped);
     const bool written = writeoutputs(basedir, results, out, err);
-    if (!idlestopped.empty()) {
+    if (!stopped.empty()) {
         out.flush();
-        for (const std::string& title : idlestopped) {
-            err << "supplysim: " << title << ": stopped after " << idlelimit
-                << " running years without production: no unit passes its cap\n";
+        for (const stoppedrecord& record : stopped) {
+            err << "supplysim: " << record.title << ": " << record.reason << "\n";
         }
     }
-    if (!written || !idlestopped.empty()) {
+    if (!written || !stopped.empty()) {
         return 1;
     }
     return 0;

@@ -10,7 +10,7 @@ namespace supplysim {
 
 // args as main receives them (args[0] the program name, args[1] the base directory).
 // Returns the exit status: 0 success, 1 refused input, a failed output or a record the run
-// stopped because it never produced, 2 no argument.
+// stopped (one that never produced, or one still going at the run's horizon), 2 no argument.
 int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace supplysim

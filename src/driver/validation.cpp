@@ -76,7 +76,7 @@ bool truncationfitsint(double v)
     return v > -2147483649.0 && v < 2147483648.0;
 }
 
-std::vector<inputproblem> validateinputs(const inputtables& tables)
+std::vector<inputproblem> validateinputs(const inputtables& tables, int horizon)
 {
     std::vector<inputproblem> problems;
     checktableinputs(tables, problems);
@@ -88,6 +88,7 @@ std::vector<inputproblem> validateinputs(const inputtables& tables)
     checkmineinputs(tables, problems);
     checkruninputs(tables, problems);
     checkmemoryinputs(tables, problems);
+    checkhorizoninputs(tables, horizon, problems);
     return problems;
 }
 

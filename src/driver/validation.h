@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/inputs.h"
+#include "runs/horizon.h"
 
 namespace supplysim {
 
@@ -28,8 +29,8 @@ inputproblem cellproblem(const std::string& file, const inputrow& row, std::size
 // A problem with the value of Interaction line `line`.
 inputproblem interactionproblem(const inputtables& tables, std::size_t line, std::string reason);
 
-// Every check, in a fixed order.
-std::vector<inputproblem> validateinputs(const inputtables& tables);
+// Every check, in a fixed order, for a run of at most `horizon` years.
+std::vector<inputproblem> validateinputs(const inputtables& tables, int horizon = runhorizon);
 
 // The groups of checks: the tables themselves, the well side, the mine side, the whole run,
 // the memory a record can need.
@@ -39,6 +40,9 @@ void checkmineinputs(const inputtables& tables, std::vector<inputproblem>& probl
 void checkruninputs(const inputtables& tables, std::vector<inputproblem>& problems);
 // How many wells, fields and mines one record may ask for.
 void checkmemoryinputs(const inputtables& tables, std::vector<inputproblem>& problems);
+// What is sure to take the run past its horizon of `horizon` year columns or out of the years
+// that 32-bit floats hold whole; values that an earlier check refused are not checked again.
+void checkhorizoninputs(const inputtables& tables, int horizon, std::vector<inputproblem>& problems);
 inline constexpr double maxwellsperset = 10000000.0;
 inline constexpr double maxfieldsperset = 100000.0;
 inline constexpr double maxminesperdeposit = 1000000.0;
