@@ -118,13 +118,13 @@ std::string exampleinteraction(std::size_t line, const std::string& replacement)
 
 TEST(IntegratedRun, AnIdleStopNamesATailOfTinyProduction)
 {
-    // No cap: a disruption down to 0 by the year 1e9 lets the production tail off below 1e-7 a
-    // year (drilling spurred by the shortage, wellgrowthfactor 2).
+    // No cap: a disruption down to 0 by the year 1e6 lets the production of a field of 10 wells
+    // tail off below 1e-7 a year (drilling spurred by the shortage, wellgrowthfactor 2).
     tempbase base;
     base.input("Interaction", exampleinteraction(7, "wellgrowthfactor,2"));
     base.input("Mine", "header\n");
-    base.input("Field", "header\nEurope,Norway,North Sea,Oil,Conventional,1,1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000,"
-                        "NA,NA,NA,NA,1960,1e9,0\n");
+    base.input("Field", "header\nEurope,Norway,North Sea,Oil,Conventional,1,1950,0.5,2,0.1,0.6,1.0,20,10,1,1.5,200,"
+                        "NA,NA,NA,NA,1951,1e6,0\n");
     const programrun r = runmainon(base);
     EXPECT_EQ(r.status, 1);
     const std::string title = "Europe+Norway+North Sea+Oil+Conventional+1";
