@@ -226,10 +226,10 @@ phasetimes timephases(const std::string& base)
     supplysim::productionmodels models;
     models.fields = timedmodel(real.fields, t.fieldsseconds);
     models.deposits = timedmodel(real.deposits, t.depositsseconds);
-    std::vector<std::string> idlestopped;
+    std::vector<supplysim::stoppedrecord> stopped;
     start = std::chrono::steady_clock::now();
     const std::vector<supplysim::returningdata> results =
-        supplysim::completemodel(std::move(arguments), devnull, idlestopped, models);
+        supplysim::completemodel(std::move(arguments), devnull, stopped, models);
     t.runseconds = secondssince(start);
 
     start = std::chrono::steady_clock::now();
@@ -243,7 +243,7 @@ phasetimes timephases(const std::string& base)
             break;
         }
     }
-    t.status = written && idlestopped.empty() ? 0 : 1;
+    t.status = written && stopped.empty() ? 0 : 1;
     return t;
 }
 

@@ -117,9 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         return 0;
     }
 
-    std::vector<std::string> idlestopped;
+    std::vector<stoppedrecord> stopped;
     std::ostringstream runout;
-    const std::vector<returningdata> results = completemodel(buildrunarguments(tables), runout, idlestopped);
+    const std::vector<returningdata> results = completemodel(buildrunarguments(tables), runout, stopped);
     fuzzing::require(results.size() >= tables.fieldsets.size() + tables.deposits.size() + 1);
 
     fuzzing::fuzzfolder folder;

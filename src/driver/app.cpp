@@ -80,14 +80,13 @@ int runbase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << (problems.size() == 1 ? " problem" : " problems") << " in the input\n";
         return 1;
     }
-    std::vector<std::string> idlestopped;
-    const std::vector<returningdata> results = completemodel(buildrunarguments(tables), out, idlestopped);
+    std::vector<stoppedrecord> stopped;
+    const std::vector<returningdata> results = completemodel(buildrunarguments(tables), out, stopped);
     const bool written = writeoutputs(basedir, results, out, err);
-    if (!idlestopped.empty()) {
+    if (!stopped.empty()) {
         out.flush();
-        for (const std::string& title : idlestopped) {
-            err << "supplysim: " << title << ": stopped after " << idlelimit
-                << " running years without production: no unit passes its cap\n";
+        for (const stoppedrecord& record : stopped) {
+            err << "supplysim: " << record.title << ": " << record.reason << "\n";
         }
     }
     const std::vector<nonfiniteseries> nonfinite = nonfiniteresults(results);
@@ -97,7 +96,7 @@ int runbase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             err << nonfinitemessage(series) << "\n";
         }
     }
-    if (!written || !idlestopped.empty() || !nonfinite.empty()) {
+    if (!written || !stopped.empty() || !nonfinite.empty()) {
         return 1;
     }
     return 0;

@@ -12,8 +12,8 @@ namespace supplysim {
 // arguments are ignored with a warning). "-h" or "--help" in place of the base directory prints
 // the usage on out.
 // Returns the exit status: 0 success or the usage asked for, 1 a base directory that is not a
-// folder, refused input, a failed output, a record the run stopped because it never produced, a
-// result series holding values that are not finite, or a run that an exception ended (out of
+// folder, refused input, a failed output, a record the run stopped (one that never produced, or
+// one still going at the run's horizon), a result series holding values that are not finite, or a run that an exception ended (out of
 // memory, say: one line on err), 2 no argument or an empty one.
 int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

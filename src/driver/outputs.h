@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/csvout.h"
+#include "runs/horizon.h"
 #include "runs/records.h"
 
 namespace supplysim {
@@ -71,7 +72,7 @@ seriesstatistics computestatistics(const std::vector<mypair>& series);
 // Fills the statistics, the year grid, the grid offsets and the split titles of every record.
 // Returns false (the grid cannot be built) when a first or last year is not finite, does not
 // fit a 32-bit integer when truncated, or the grid would not have 1 to maxgridcolumns columns.
-inline constexpr std::size_t maxgridcolumns = 100000;
+inline constexpr std::size_t maxgridcolumns = runhorizon;
 bool preparestate(outputstate& state, std::ostream& err);
 
 // The header row of the raw summary and of every report.

@@ -120,7 +120,7 @@ bool truncationfitsint(double v)
     return v > -2147483649.0 && v < 2147483648.0;
 }
 
-std::vector<inputproblem> validateinputs(const inputtables& tables)
+std::vector<inputproblem> validateinputs(const inputtables& tables, int horizon)
 {
     problemlist found;
     checktableinputs(tables, found);
@@ -130,6 +130,7 @@ std::vector<inputproblem> validateinputs(const inputtables& tables)
         checkmineinputs(tables, found);
         checkruninputs(tables, found);
         checkmemoryinputs(tables, found);
+        checkhorizoninputs(tables, horizon, found);
     }
     std::vector<inputproblem> problems = std::move(found).take();
     sortproblems(problems, tables);

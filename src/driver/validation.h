@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver/inputs.h"
+#include "runs/horizon.h"
 
 namespace supplysim {
 
@@ -80,8 +81,9 @@ private:
     std::set<std::tuple<std::size_t, std::size_t, std::size_t>> refused_;  // file index, line, column
 };
 
-// Every check, in a fixed order; the problems as sortproblems leaves them.
-std::vector<inputproblem> validateinputs(const inputtables& tables);
+// Every check, in a fixed order, for a run of at most `horizon` years; the problems as
+// sortproblems leaves them.
+std::vector<inputproblem> validateinputs(const inputtables& tables, int horizon = runhorizon);
 
 // Sorts by file (Interaction, Mine, Field, as they are read; any other file after them), line and
 // column. A problem without a line (a whole table, the run) comes first in its file, one without
@@ -97,6 +99,9 @@ void checkruninputs(const inputtables& tables, problemlist& problems);
 // How many wells, fields and mines one record may ask for, and how much memory they may take
 // together in the whole run.
 void checkmemoryinputs(const inputtables& tables, problemlist& problems);
+// What is sure to take the run past its horizon of `horizon` year columns or out of the years
+// that 32-bit floats hold whole.
+void checkhorizoninputs(const inputtables& tables, int horizon, problemlist& problems);
 inline constexpr double maxwellsperset = 10000000.0;
 inline constexpr double maxfieldsperset = 100000.0;
 inline constexpr double maxminesperdeposit = 1000000.0;

@@ -48,6 +48,7 @@ struct painful {
     double developed = 0.0;             // URR committed to mines
     double reservesbooked = 0.0;        // twin of reserves
     bool finalpush = false;             // the final push is under way
+    int caprejections = 0;              // units the cap test rejected in this call (not carried over)
 };
 
 // What the step takes besides the carried state and does not change from year to year (the

@@ -70,6 +70,7 @@ bool passescap(depositstep& w, const std::vector<trialentry>& totals)
         }
     }
     if (!(w.set.caplimit >= w.st.peaktrial * w.set.capfactor)) {
+        ++w.st.caprejections;
         return false;
     }
     w.st.peakaccepted = w.st.peaktrial;
@@ -98,6 +99,7 @@ void extendprofile(depositstep& w, double year)
 void setup(depositstep& w)
 {
     w.lastyear = truncatedint(w.st.lastyear);
+    w.st.caprejections = 0;
     const double unupgradeable =
         static_cast<double>(w.st.generated) - static_cast<double>(w.st.waiting.size());
     w.upgradecount = std::ceil(unupgradeable * (w.pass.upgradefactor * w.pass.excess));

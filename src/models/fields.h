@@ -40,6 +40,7 @@ struct wellpainful {
     int generatedprev = 0;
     double generatedurr = 0.0;
     bool finalpush = false;
+    int caprejections = 0;  // candidates the cap test rejected in this call (not carried over)
 };
 
 // What one field step reads and never changes: the set's well-curve, cap and disruption settings,
@@ -116,6 +117,7 @@ struct wellpainfulfields {
     std::vector<double> wellratefactorold;
     std::vector<bool> finalpush;
     bool allfields = false;
+    int caprejections = 0;  // candidates the cap tests of the fields rejected in this call (not carried over)
 };
 
 // The fixed values of one resource set for its yearly step. `drilledfrac`, `capfactor` and

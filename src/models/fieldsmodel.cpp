@@ -232,6 +232,7 @@ wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings
     fieldsettings.maxwellurr = settings.maxwellurr;
 
     state.thisyear = 0.0;
+    state.caprejections = 0;
     bool noneactive = true;
     for (std::size_t k = 0; k < state.active.size() && static_cast<double>(k + 1) <= state.fieldstarget; ++k) {
         if (!state.active.at(k)) {
@@ -251,6 +252,7 @@ wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings
                                           state.thisyear, out);
         state.capprofile = std::move(field.capprofile);
         state.thisyear += field.thisyear;
+        state.caprejections += field.caprejections;
         putfield(state, k, std::move(field));
     }
 

@@ -444,6 +444,7 @@ wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, 
 
     state.thisyear = readat(state.profile, static_cast<long long>(yearindex) - 1);
     state.lastyear = step.lastyear;
+    state.caprejections = step.rejected;
     if (!state.active) {
         // The field has ended and is not stepped again: the room its lists kept for wells goes
         // back for the fields still to come.

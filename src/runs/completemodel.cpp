@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "models/deposit.h"
@@ -122,7 +123,7 @@ depositslot setupdeposit(const reservdata& record, int recordnumber, const model
     slot.prefchanges = record.prefchanges;
     slot.typefactor = typefactorof(record.type, p.oilfactor, p.coalfactor, p.gasfactor);
     slot.startbase = record.startyear + p.yearoffset;
-    slot.runstart = slot.startbase + p.yearoffset;
+    slot.runstart = depositrunstart(record.startyear, p.yearoffset);
     checkdisruptions(record.disruptions, recordnumber, out);
     depositstart start = startdeposit(record, p.yearoffset);
     slot.settings = std::move(start.settings);
@@ -166,7 +167,7 @@ void rundeposit(integratedrun& run, depositslot& slot, const passframe& frame)
     slot.state.lastyear = static_cast<double>(truncatedint(slot.state.lastyear));
     slot.recordproduction = slot.state.thisyear;
     const bool changeahead = !slot.prefchanges.empty() && slot.prefchanges.front().year > frame.currentyear;
-    watchidle(slot.watch, frame, slot.recordproduction, slot.state.active, changeahead);
+    watchidle(slot.watch, frame, slot.recordproduction, slot.state.active, changeahead, slot.state.caprejections);
 }
 
 bool stepdeposit(integratedrun& run, depositslot& slot, const passframe& frame)
@@ -193,13 +194,18 @@ bool stepdeposit(integratedrun& run, depositslot& slot, const passframe& frame)
 }
 
 // One point per whole year from runstart truncated through lastyear; a stopped deposit's series
-// ends with the last year it ran. A year beyond the profile reads 0.
-std::vector<mypair> depositseries(const depositslot& slot, double firstyear)
+// ends with the last year it ran, and no series goes past the last year column of the run's span
+// (`cut` tells whether the deposit's booked years did). A year beyond the profile reads 0.
+std::vector<mypair> depositseries(const depositslot& slot, double firstyear, const runspan& span, bool& cut)
 {
     std::vector<mypair> series;
     std::int64_t last = truncatedint(slot.state.lastyear);
     if (slot.watch.stopped) {
         last = std::min<std::int64_t>(last, truncatedint(passframeof(firstyear, slot.watch.lastrunpass).currentyear));
+    }
+    cut = last > span.lastcolumn;
+    if (cut) {
+        last = span.lastcolumn;
     }
     const std::vector<double>& profile = slot.state.profile;
     for (std::int64_t y = truncatedint(slot.runstart); y <= last; ++y) {
@@ -248,7 +254,8 @@ void recycle(const recycling& r, const std::vector<double>& supplyhistory, const
 }  // namespace
 
 std::vector<returningdata> completemodel(runarguments arguments, std::ostream& out,
-                                         std::vector<std::string>& idlestopped, const productionmodels& models)
+                                         std::vector<stoppedrecord>& stopped, const productionmodels& models,
+                                         int horizon)
 {
     std::vector<returningdata> results;
     const modelparams& p = arguments.params;
@@ -256,10 +263,9 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
                       models, demandstate{}, shortageselection{}};
     run.demand.growthrate = p.growthrate;
 
-    double firstyear = 0.0;
-    bool found = false;
-    lowerfirstyear(arguments.fieldsets, firstyear, found);
-    lowerfirstyear(arguments.deposits, firstyear, found);
+    const runyears years = runyearsof(arguments.fieldsets, arguments.deposits, p.yearoffset);
+    const double firstyear = years.firstyear;
+    const runspan span = runspanfrom(years.earlieststart, horizon);
 
     std::vector<fieldsetslot> fieldsets;
     fieldsets.reserve(arguments.fieldsets.size());
@@ -293,6 +299,17 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
         for (depositslot& slot : deposits) {
             keeprunning = stepdeposit(run, slot, frame) || keeprunning;
         }
+        if (keeprunning && !passfits(span, firstyear, passindex + 2)) {
+            // The next pass is the last the horizon leaves room for: it runs with every record
+            // stopped, as the one after an idle stop does.
+            const passframe next = passframeof(firstyear, passindex + 1);
+            for (fieldsetslot& slot : fieldsets) {
+                stopathorizon(slot.watch, next, slot.runstart, slot.state.setalive);
+            }
+            for (depositslot& slot : deposits) {
+                stopathorizon(slot.watch, next, slot.runstart, slot.state.active);
+            }
+        }
         kinddemand& all = run.demand.of(demandkind::all);
         recycle(recycler, supplyhistory, frame, all, recycleseries);
         supplyhistory.push_back(all.supply);
@@ -303,13 +320,19 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
     for (fieldsetslot& slot : fieldsets) {
         results.push_back(returningdata{fieldsetseries(slot), slot.title});
         if (slot.watch.stopped) {
-            idlestopped.push_back(slot.title);
+            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
         }
     }
     for (depositslot& slot : deposits) {
-        results.push_back(returningdata{depositseries(slot, firstyear), slot.title});
+        bool cut = false;
+        results.push_back(returningdata{depositseries(slot, firstyear, span, cut), slot.title});
         if (slot.watch.stopped) {
-            idlestopped.push_back(slot.title);
+            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
+        } else if (cut) {
+            std::ostringstream reason;
+            reason << "its series is cut at the run's horizon of " << horizon << " years: production is booked to year "
+                   << yeartext(slot.state.lastyear) << ", past year " << span.lastcolumn;
+            stopped.push_back({slot.title, reason.str()});
         }
     }
     const bool withrecycling = !(recycler.lag == 0.0);
@@ -335,8 +358,8 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
 
 std::vector<returningdata> completemodel(runarguments arguments, std::ostream& out)
 {
-    std::vector<std::string> idlestopped;
-    return completemodel(std::move(arguments), out, idlestopped);
+    std::vector<stoppedrecord> stopped;
+    return completemodel(std::move(arguments), out, stopped);
 }
 
 }  // namespace supplysim

@@ -19,11 +19,15 @@ namespace supplysim {
 // With no records at all the run makes its one pass with 0 as its first year.
 //
 // A record that runs for `idlelimit` (1000) passes in a row without producing anything, with no
-// change record of its own still ahead, is stopped so that the run ends; the titles of such
-// records are appended to `idlestopped`, field sets first, in input order.
+// change record of its own still ahead, is stopped so that the run ends. The run also stays
+// within `horizon` year columns (from the earliest first year of any series): a record still
+// pending or running when only one pass is left is stopped, and that pass ends the run; a
+// deposit's series is cut at the last column. Such records are appended to `stopped` with the
+// reason, field sets first, in input order.
 std::vector<returningdata> completemodel(runarguments arguments, std::ostream& out,
-                                         std::vector<std::string>& idlestopped,
-                                         const productionmodels& models = productionmodels{});
+                                         std::vector<stoppedrecord>& stopped,
+                                         const productionmodels& models = productionmodels{},
+                                         int horizon = runhorizon);
 std::vector<returningdata> completemodel(runarguments arguments, std::ostream& out);
 
 }  // namespace supplysim

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <sstream>
 
 namespace supplysim {
 
@@ -50,28 +51,110 @@ double typefactorof(const std::string& type, double oilfactor, double coalfactor
     return 1.0;
 }
 
-recordphase phaseof(double runstart, double currentyear, bool alive, bool idlestopped)
+recordphase phaseof(double runstart, double currentyear, bool alive, bool runstopped)
 {
+    if (runstopped) {
+        return recordphase::stopped;
+    }
     if (runstart > currentyear) {
         return recordphase::pending;
     }
-    if (currentyear >= runstart && alive && !idlestopped) {
+    if (currentyear >= runstart && alive) {
         return recordphase::running;
     }
     return recordphase::stopped;
 }
 
-void watchidle(idlewatch& watch, const passframe& frame, double production, bool stillrunning, bool changeahead)
+void watchidle(idlewatch& watch, const passframe& frame, double production, bool stillrunning, bool changeahead,
+               int caprejections)
 {
     watch.lastrunpass = frame.passindex;
     if (production > idleproduction) {
         watch.idlepasses = 0;
+        watch.produced = false;
+        watch.caprejected = false;
         return;
     }
     ++watch.idlepasses;
+    watch.produced = watch.produced || production > 0.0;
+    watch.caprejected = watch.caprejected || caprejections > 0;
     if (watch.idlepasses >= idlelimit && stillrunning && !changeahead) {
         watch.stopped = true;
+        watch.stoppass = frame.passindex;
+        if (watch.caprejected) {
+            watch.cause = stopcause::idlecap;
+        } else if (watch.produced) {
+            watch.cause = stopcause::idletiny;
+        } else {
+            watch.cause = stopcause::idlenothing;
+        }
     }
+}
+
+std::string stopreason(const idlewatch& watch, double firstyear, int horizon)
+{
+    std::ostringstream text;
+    switch (watch.cause) {
+    case stopcause::none:
+        break;
+    case stopcause::idlecap:
+    case stopcause::idlenothing:
+    case stopcause::idletiny:
+        text << "stopped after " << idlelimit << " running years without production: ";
+        if (watch.cause == stopcause::idlecap) {
+            text << "no unit passes its cap";
+        } else if (watch.cause == stopcause::idlenothing) {
+            text << "it produced nothing";
+        } else {
+            text << "it produced at most " << idleproduction << " a year";
+        }
+        break;
+    case stopcause::horizonrunning:
+    case stopcause::horizonpending:
+        text << "stopped at the run's horizon of " << horizon << " years: "
+             << (watch.cause == stopcause::horizonrunning ? "still running" : "not yet started") << " in year "
+             << yeartext(passframeof(firstyear, watch.stoppass).currentyear);
+        break;
+    }
+    return text.str();
+}
+
+void stopathorizon(idlewatch& watch, const passframe& next, double runstart, bool alive)
+{
+    if (phaseof(runstart, next.currentyear, alive, watch.stopped) == recordphase::stopped) {
+        return;
+    }
+    watch.stopped = true;
+    watch.stoppass = next.passindex - 1;
+    watch.cause = watch.lastrunpass > 0 ? stopcause::horizonrunning : stopcause::horizonpending;
+}
+
+double fieldsetrunstart(double startyear, double yearoffset)
+{
+    const std::int64_t startbase = std::int64_t{truncatedint(startyear)} + truncatedint(yearoffset);
+    return truncatedint(static_cast<double>(startbase)) + yearoffset;
+}
+
+double depositrunstart(double startyear, double yearoffset)
+{
+    return startyear + yearoffset + yearoffset;
+}
+
+runyears runyearsof(const std::vector<reservwelldata>& fieldsets, const std::vector<reservdata>& deposits,
+                    double yearoffset)
+{
+    runyears years;
+    bool found = false;
+    lowerfirstyear(fieldsets, years.firstyear, found);
+    lowerfirstyear(deposits, years.firstyear, found);
+    years.earlieststart = years.firstyear;
+    for (const reservwelldata& f : fieldsets) {
+        years.earlieststart = std::fmin(years.earlieststart, fieldsetrunstart(f.startyear, yearoffset));
+    }
+    for (const reservdata& d : deposits) {
+        years.earlieststart = std::fmin(years.earlieststart, std::trunc(depositrunstart(d.startyear, yearoffset)));
+    }
+    return years;
 }
 
 fieldsetslot setupfieldset(const reservwelldata& record, int recordnumber, double finalfrac, double yearoffset,
@@ -81,7 +164,7 @@ fieldsetslot setupfieldset(const reservwelldata& record, int recordnumber, doubl
     const std::int32_t offset = truncatedint(yearoffset);
     const std::int64_t startbase = std::int64_t{truncatedint(record.startyear)} + offset;
     slot.startbase = truncatedint(static_cast<double>(startbase));
-    slot.runstart = slot.startbase + yearoffset;
+    slot.runstart = fieldsetrunstart(record.startyear, yearoffset);
     slot.settings = fieldsmodelsettingsfor(record, finalfrac, slot.startbase, offset);
     slot.title = record.title;
     slot.type = record.type;
@@ -119,7 +202,7 @@ void runfieldset(fieldsetslot& slot, const passframe& frame, const fieldgrowthar
                              growth.fieldgrowth, out);
     slot.recordproduction = slot.state.thisyear;
     watchidle(slot.watch, frame, slot.recordproduction, slot.state.setalive,
-              fieldchangeahead(slot, frame.currentyear));
+              fieldchangeahead(slot, frame.currentyear), slot.state.caprejections);
 }
 
 double entryofstoppedrecord(const std::vector<double>& values, double k)

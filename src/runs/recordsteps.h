@@ -14,6 +14,7 @@
 #include "models/fields.h"
 #include "models/wholenumbers.h"
 #include "runs/demand.h"
+#include "runs/horizon.h"
 #include "runs/records.h"
 
 namespace supplysim {
@@ -47,9 +48,10 @@ void checkdisruptions(const std::vector<disr>& disruptions, int recordnumber, st
 double typefactorof(const std::string& type, double oilfactor, double coalfactor, double gasfactor);
 
 enum class recordphase { pending, running, stopped };
-// Pending before runstart; running from it while the model keeps the record alive and the idle
-// watch has not stopped it; stopped after that.
-recordphase phaseof(double runstart, double currentyear, bool alive, bool idlestopped);
+// Stopped once the run has stopped it (`runstopped`: the idle watch or the horizon); otherwise
+// pending before runstart, running from it while the model keeps the record alive, stopped after
+// that.
+recordphase phaseof(double runstart, double currentyear, bool alive, bool runstopped);
 
 // A record whose step runs without the production ever passing 0 (every unit it tries fails its
 // cap test, so its final push repeats for ever) would keep the year loop going without end. After
@@ -63,15 +65,61 @@ recordphase phaseof(double runstart, double currentyear, bool alive, bool idlest
 inline constexpr int idlelimit = 1000;
 inline constexpr double idleproduction = 1e-7;
 
+// Why the run stopped a record before its model ended it.
+enum class stopcause {
+    none,
+    idlecap,        // idle while its cap test rejected units
+    idlenothing,    // idle with no production at all
+    idletiny,       // idle with some production, none above idleproduction
+    horizonrunning, // still running when the run reached its horizon
+    horizonpending, // not yet started when the run reached its horizon
+};
+
 struct idlewatch {
     int idlepasses = 0;
     bool stopped = false;
     int lastrunpass = 0;  // the last pass in which the record ran
+    // Over the current run of idle passes: some production above 0, a unit the cap test rejected.
+    bool produced = false;
+    bool caprejected = false;
+    stopcause cause = stopcause::none;
+    int stoppass = 0;  // the pass after which the record no longer runs
 };
 
 // After a pass in which the record ran and produced `production`; `stillrunning` is what the
-// model returned (a record the model itself ended is not stopped by the watch).
-void watchidle(idlewatch& watch, const passframe& frame, double production, bool stillrunning, bool changeahead);
+// model returned (a record the model itself ended is not stopped by the watch), `caprejections`
+// the units its cap test rejected in the call.
+void watchidle(idlewatch& watch, const passframe& frame, double production, bool stillrunning, bool changeahead,
+               int caprejections);
+
+// A record the run stopped, and why: the text that follows its title in the run's message.
+struct stoppedrecord {
+    std::string title;
+    std::string reason;
+};
+
+// The reason of a record stopped by the watch or the horizon, in a run whose first year is
+// `firstyear`.
+std::string stopreason(const idlewatch& watch, double firstyear, int horizon);
+
+// Stops, at the horizon, a record that would still be pending or running in the pass of `next`
+// (the run's last): it is not stepped again and supplies 0, as after an idle stop.
+void stopathorizon(idlewatch& watch, const passframe& next, double runstart, bool alive);
+
+// The first year in which a record runs: startbase + yearoffset, the offset counting twice. A
+// field set's startbase is its start year and the offset each truncated toward zero; a deposit's
+// is startyear + yearoffset.
+double fieldsetrunstart(double startyear, double yearoffset);
+double depositrunstart(double startyear, double yearoffset);
+
+// The first year of the integrated run and the earliest first year of any of its series (the
+// demand series starts in the first year; a deposit's series in its runstart truncated).
+struct runyears {
+    double firstyear = 0.0;
+    double earlieststart = 0.0;
+};
+runyears runyearsof(const std::vector<reservwelldata>& fieldsets, const std::vector<reservdata>& deposits,
+                    double yearoffset);
 
 // What one field set carries through a run.
 struct fieldsetslot {

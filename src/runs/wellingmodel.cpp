@@ -28,12 +28,19 @@ std::vector<mypair> wellsetseries(const fieldsetslot& slot)
 
 std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, wellingparams params,
                                          std::vector<changer> growthchanges, std::ostream& out,
-                                         std::vector<std::string>& idlestopped, const productionmodels& models)
+                                         std::vector<stoppedrecord>& stopped, const productionmodels& models,
+                                         int horizon)
 {
     std::vector<returningwells> results;
     double firstyear = 0.0;
     bool found = false;
     lowerfirstyear(fieldsets, firstyear, found);
+    // A set's series starts in its runstart truncated, the demand series in the first year.
+    double earlieststart = firstyear;
+    for (const reservwelldata& f : fieldsets) {
+        earlieststart = std::fmin(earlieststart, std::trunc(fieldsetrunstart(f.startyear, params.yearoffset)));
+    }
+    const runspan span = runspanfrom(earlieststart, horizon);
 
     std::vector<fieldsetslot> slots;
     slots.reserve(fieldsets.size());
@@ -63,6 +70,12 @@ std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, 
                           keeprunning;
             supply += slot.recordproduction;
         }
+        if (keeprunning && !passfits(span, firstyear, passindex + 2)) {
+            const passframe next = passframeof(firstyear, passindex + 1);
+            for (fieldsetslot& slot : slots) {
+                stopathorizon(slot.watch, next, slot.runstart, slot.state.setalive);
+            }
+        }
         shortage = updatedshortage(shortage, demand, supply, passindex, params.spinupyears);
         printprogress(out, frame);
     }
@@ -70,7 +83,7 @@ std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, 
     for (const fieldsetslot& slot : slots) {
         results.push_back(returningwells{wellsetseries(slot), slot.title});
         if (slot.watch.stopped) {
-            idlestopped.push_back(slot.title);
+            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
         }
     }
     results.push_back(returningwells{std::move(demandseries), "demand"});
@@ -80,8 +93,8 @@ std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, 
 std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, wellingparams params,
                                          std::vector<changer> growthchanges, std::ostream& out)
 {
-    std::vector<std::string> idlestopped;
-    return wellingmodel(std::move(fieldsets), params, std::move(growthchanges), out, idlestopped);
+    std::vector<stoppedrecord> stopped;
+    return wellingmodel(std::move(fieldsets), params, std::move(growthchanges), out, stopped);
 }
 
 }  // namespace supplysim

@@ -33,11 +33,14 @@ struct wellingparams {
 // (0, initialdemand) and the point for 1.
 //
 // A set that runs `idlelimit` passes in a row without producing, with no change record of its
-// own still ahead, is stopped so that the run ends; its title is appended to `idlestopped`.
+// own still ahead, is stopped so that the run ends, and so is a set still pending or running
+// when the `horizon` year columns leave room for one pass more, which ends the run (as in the
+// integrated run); such sets are appended to `stopped` with the reason.
 std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, wellingparams params,
                                          std::vector<changer> growthchanges, std::ostream& out,
-                                         std::vector<std::string>& idlestopped,
-                                         const productionmodels& models = productionmodels{});
+                                         std::vector<stoppedrecord>& stopped,
+                                         const productionmodels& models = productionmodels{},
+                                         int horizon = runhorizon);
 std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, wellingparams params,
                                          std::vector<changer> growthchanges, std::ostream& out);
 

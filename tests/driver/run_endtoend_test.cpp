@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,10 +70,12 @@ TEST(IntegratedRun, ACapNoUnitPassesEndsTheRunWithStatusOne)
         std::string line;
         std::string title;
     };
+    // Caps below every unit's first year, at which totalurr still takes no more than the run's
+    // horizon (2000 / 0.02 and 3000 / 0.03 years).
     const std::vector<Case> cases = {
-        {"Field.csv", "Europe,Norway,North Sea,Oil,Conventional,1,1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000,0.001",
+        {"Field.csv", "Europe,Norway,North Sea,Oil,Conventional,1,1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000,0.02",
          "Europe+Norway+North Sea+Oil+Conventional+1"},
-        {"Mine.csv", "Europe,Poland,Silesia,Coal,Hard,1,1950,2,10,20,30,1980,0.05,5,2,5,3000,0.001",
+        {"Mine.csv", "Europe,Poland,Silesia,Coal,Hard,1,1950,2,10,20,30,1980,0.05,5,2,5,3000,0.03",
          "Europe+Poland+Silesia+Coal+Hard+1"},
     };
     for (const Case& c : cases) {
@@ -99,6 +102,66 @@ TEST(IntegratedRun, ACapNoUnitPassesEndsTheRunWithStatusOne)
         EXPECT_EQ(rawlines(base, demandtitle), passes + 1);
         EXPECT_GE(passes, 1001u);
     }
+}
+
+// The example's Interaction table with line `line` (1-based) replaced.
+std::string exampleinteraction(std::size_t line, const std::string& replacement)
+{
+    std::vector<std::string> lines = textlines(readwhole(exampleinputs / "Interaction.csv"));
+    lines.at(line - 1) = replacement;
+    std::string text;
+    for (const std::string& l : lines) {
+        text += l + "\n";
+    }
+    return text;
+}
+
+TEST(IntegratedRun, AnIdleStopNamesATailOfTinyProduction)
+{
+    // No cap: a disruption down to 0 by the year 1e6 lets the production of a field of 10 wells
+    // tail off below 1e-7 a year (drilling spurred by the shortage, wellgrowthfactor 2).
+    tempbase base;
+    base.input("Interaction", exampleinteraction(7, "wellgrowthfactor,2"));
+    base.input("Mine", "header\n");
+    base.input("Field", "header\nEurope,Norway,North Sea,Oil,Conventional,1,1950,0.5,2,0.1,0.6,1.0,20,10,1,1.5,200,"
+                        "NA,NA,NA,NA,1951,1e6,0\n");
+    const programrun r = runmainon(base);
+    EXPECT_EQ(r.status, 1);
+    const std::string title = "Europe+Norway+North Sea+Oil+Conventional+1";
+    EXPECT_EQ(r.err, "supplysim: " + title +
+                         ": stopped after 1000 running years without production: it produced at most 1e-07 a year\n");
+    const std::size_t passes = r.out.size() - 1;
+    EXPECT_EQ(rawlines(base, title), passes - 1);
+    EXPECT_EQ(rawlines(base, demandtitle), passes + 1);
+}
+
+TEST(IntegratedRun, TheHorizonStopsARunThatWouldGoOn)
+{
+    // A year offset of 49998 starts the deposit 99996 years after the first year, 1950: it runs
+    // in 101946 and 101947, is stopped there, and the pass of 101948 ends the run, whose demand
+    // series fills the 100000 year columns of the summary (1950 to 101949).
+    tempbase base;
+    base.input("Interaction", exampleinteraction(2, "yearoffset,49998"));
+    base.input("Mine", "header\nEurope,Poland,Silesia,Coal,Hard,1,1950,2,10,20,30,1980,0.05,5,2,5,3000\n");
+    base.input("Field", "header\n");
+    const programrun r = runmainon(base);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "supplysim: Europe+Poland+Silesia+Coal+Hard+1: stopped at the run's horizon of 100000 years: "
+                     "still running in year 101947\n");
+    ASSERT_EQ(r.out.size(), 1u + 99999u);
+    EXPECT_EQ(r.out.back(), "101948");
+    EXPECT_EQ(textlines(readwhole(base.path() / "Outputs" / "Raw_Outputs" /
+                                  "Europe+Poland+Silesia+Coal+Hard+1.csv"))
+                  .front()
+                  .substr(0, 7),
+              "101946,");
+    EXPECT_EQ(rawlines(base, "Europe+Poland+Silesia+Coal+Hard+1"), 2u);
+    EXPECT_EQ(rawlines(base, demandtitle), 100000u);
+    const std::string summary = readwhole(base.path() / "Outputs" / "Raw_Summary.csv");
+    const std::string header = summary.substr(0, summary.find('\n'));
+    EXPECT_EQ(header.substr(header.rfind(',') + 1), "101949");
+    EXPECT_EQ(std::count(header.begin(), header.end(), ','), 8 + 100000);
+    EXPECT_FALSE(readwhole(base.path() / "Outputs" / "Minerals.csv").empty());
 }
 
 }  // namespace

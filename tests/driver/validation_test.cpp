@@ -8,6 +8,7 @@
 #include "driver/inputs.h"
 #include "driver/validation.h"
 #include "support/interactiontable.h"
+#include "support/problemlines.h"
 #include "support/tempdir.h"
 
 #include <sys/stat.h>
@@ -39,14 +40,7 @@ std::vector<std::string> problemsof(const inputset& in, const tempbase& base)
     base.input("Interaction", interactiontext(in.interaction));
     base.input("Field", in.field);
     base.input("Mine", in.mine);
-    std::ostringstream out;
-    std::ostringstream err;
-    const inputtables tables = readinputtables(base.str(), out, err);
-    std::vector<std::string> lines;
-    for (const inputproblem& p : validateinputs(tables)) {
-        lines.push_back(formatproblem(p));
-    }
-    return lines;
+    return testsupport::problemlines(base);
 }
 
 TEST(InputValidation, ASoundInputPasses)

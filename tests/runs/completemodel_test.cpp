@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -58,15 +59,19 @@ reservdata deposit(double startyear, double key, const std::string& name)
 struct outcome {
     std::vector<returningdata> results;
     std::string out;
-    std::vector<std::string> idlestopped;
+    std::vector<stoppedrecord> stopped;
+    std::vector<std::string> stoppedtitles;
 };
 
-outcome runwith(const runarguments& args, scriptedmodels& scripts)
+outcome runwith(const runarguments& args, scriptedmodels& scripts, int horizon = runhorizon)
 {
     outcome o;
     std::ostringstream out;
-    o.results = completemodel(args, out, o.idlestopped, scripts.models());
+    o.results = completemodel(args, out, o.stopped, scripts.models(), horizon);
     o.out = out.str();
+    for (const stoppedrecord& r : o.stopped) {
+        o.stoppedtitles.push_back(r.title);
+    }
     return o;
 }
 
@@ -105,7 +110,7 @@ TEST(Completemodel, TheLoopRunsOneFullPassAfterTheLastRecordStops)
     EXPECT_EQ(o.results[2].title, "recycle+recycle+recycle+recycle+recycle+recycle");
     EXPECT_EQ(yearsof(o.results[2]), (std::vector<float>{1900, 1901, 1902, 1903}));
     EXPECT_EQ(scripts.fieldcalls.size(), 3u);
-    EXPECT_TRUE(o.idlestopped.empty());
+    EXPECT_TRUE(o.stopped.empty());
 }
 
 TEST(Completemodel, FirstYearAndTheYearFramesOfEachKind)
@@ -411,7 +416,7 @@ TEST(Completemodel, ARecordThatNeverProducesIsStoppedAfterItsIdlePasses)
     scripts.fieldscripts[2.0] = {};
     scripts.depositscripts[3.0] = {std::vector<double>(2000, 0.0), 1e9};
     const outcome o = runwith(args, scripts);
-    EXPECT_EQ(o.idlestopped,
+    EXPECT_EQ(o.stoppedtitles,
               (std::vector<std::string>{"idle+b+c+d+e+f", "waits for its change+b+c+d+e+f", "idle deposit+b+c+d+e+f"}));
     // 1000 idle passes each; the second set is stopped only once its change (3499) is no longer
     // ahead: after its pass of 3499.
@@ -421,6 +426,119 @@ TEST(Completemodel, ARecordThatNeverProducesIsStoppedAfterItsIdlePasses)
     EXPECT_EQ(yearsof(o.results.at(2)).back(), 3000.0f);
     EXPECT_EQ(o.results.at(2).series.size(), 1000u);
     EXPECT_EQ(o.out.substr(o.out.size() - 10), "3499\n3500\n");
+}
+
+TEST(Completemodel, TheIdleStopSaysWhatTheRecordDid)
+{
+    struct Case {
+        const char* name;
+        bool deposit;
+        double production;  // every pass
+        bool caprejecting;
+        const char* reason;
+    };
+    const std::string stopped = "stopped after 1000 running years without production: ";
+    const std::vector<Case> cases = {
+        {"field set, nothing", false, 0.0, false, "it produced nothing"},
+        {"field set, a residue", false, 1e-7, false, "it produced at most 1e-07 a year"},
+        {"field set, cap", false, 0.0, true, "no unit passes its cap"},
+        {"deposit, nothing", true, 0.0, false, "it produced nothing"},
+        {"deposit, a residue", true, 1e-12, false, "it produced at most 1e-07 a year"},
+        {"deposit, cap and a residue", true, 1e-12, true, "no unit passes its cap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runarguments args = baseargs();
+        scriptedmodels scripts;
+        if (c.deposit) {
+            args.deposits = {deposit(2000, 1.0, "r")};
+            scripts.depositscripts[1.0] = {std::vector<double>(3000, c.production), 1e9};
+        } else {
+            args.fieldsets = {fieldset(2000, 1.0, "r")};
+            scripts.fieldscripts[1.0] = std::vector<double>(3000, c.production);
+        }
+        if (c.caprejecting) {
+            scripts.caprejecting.insert(1.0);
+        }
+        const outcome o = runwith(args, scripts);
+        ASSERT_EQ(o.stopped.size(), 1u);
+        EXPECT_EQ(o.stopped[0].title, "r+b+c+d+e+f");
+        EXPECT_EQ(o.stopped[0].reason, stopped + c.reason);
+    }
+}
+
+TEST(Completemodel, TheIdleStopForgetsWhatCameBeforeAProductiveYear)
+{
+    // A residue until it produces in its 500th pass, then nothing: the idle passes start again
+    // after that pass, and the residue before it does not count in them.
+    runarguments args = baseargs();
+    args.fieldsets = {fieldset(2000, 1.0, "r")};
+    scriptedmodels scripts;
+    std::vector<double> script(3000, 0.0);
+    std::fill(script.begin(), script.begin() + 499, 1e-8);
+    script.at(499) = 1.0;
+    scripts.fieldscripts[1.0] = script;
+    const outcome o = runwith(args, scripts);
+    ASSERT_EQ(o.stopped.size(), 1u);
+    EXPECT_EQ(o.stopped[0].reason, "stopped after 1000 running years without production: it produced nothing");
+    EXPECT_EQ(o.results.at(0).series.size(), 1500u);
+}
+
+TEST(Completemodel, TheHorizonStopsWhatStillRunsAndTheLastPassEndsTheRun)
+{
+    // A horizon of 10 year columns from 2000: the demand points of 2000 to 2009, so 9 passes; after
+    // the 8th, whatever is pending or running is stopped, and the 9th ends the run.
+    runarguments args = baseargs();
+    args.recycleparams.at(1) = 1.0;
+    args.fieldsets = {fieldset(2000, 1.0, "runs"), fieldset(2003, 2.0, "ends")};
+    args.deposits = {deposit(2000, 3.0, "booked"), deposit(2008, 4.0, "starts in the last pass"),
+                     deposit(2015, 5.0, "late")};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
+    scripts.fieldscripts[2.0] = {1.0, 1.0};
+    scripts.depositscripts[3.0] = {std::vector<double>(20, 2.0), 2.0};  // ends in its second call, booked to 2019
+    scripts.depositscripts[4.0] = {{1.0}, 1e9};
+    scripts.depositscripts[5.0] = {{1.0}, 1e9};
+    const outcome o = runwith(args, scripts, 10);
+    EXPECT_EQ(o.out, "2000\n2001\n2002\n2003\n2004\n2005\n2006\n2007\n2008\n");
+    EXPECT_EQ(o.stoppedtitles, (std::vector<std::string>{"runs+b+c+d+e+f", "booked+b+c+d+e+f",
+                                                         "starts in the last pass+b+c+d+e+f", "late+b+c+d+e+f"}));
+    ASSERT_EQ(o.stopped.size(), 4u);
+    EXPECT_EQ(o.stopped[0].reason, "stopped at the run's horizon of 10 years: still running in year 2007");
+    EXPECT_EQ(o.stopped[1].reason,
+              "its series is cut at the run's horizon of 10 years: production is booked to year 2019, past year 2009");
+    EXPECT_EQ(o.stopped[2].reason, "stopped at the run's horizon of 10 years: not yet started in year 2007");
+    EXPECT_EQ(o.stopped[3].reason, "stopped at the run's horizon of 10 years: not yet started in year 2007");
+    // Series end where the record stopped; none goes past the last column.
+    EXPECT_EQ(yearsof(o.results.at(0)), (std::vector<float>{2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007}));
+    EXPECT_EQ(yearsof(o.results.at(1)), (std::vector<float>{2003, 2004}));
+    EXPECT_EQ(yearsof(o.results.at(2)).back(), 2009.0f);
+    EXPECT_EQ(o.results.at(2).series.size(), 10u);
+    EXPECT_TRUE(o.results.at(3).series.empty());
+    EXPECT_TRUE(o.results.at(4).series.empty());
+    EXPECT_EQ(yearsof(o.results.at(5)).back(), 2009.0f);
+    EXPECT_EQ(o.results.at(5).series.size(), 10u);
+    EXPECT_EQ(yearsof(o.results.at(6)).back(), 2008.0f);
+    // The stopped set is not stepped in the last pass.
+    EXPECT_EQ(scripts.fieldcalls.size(), 8u + 2u);
+    EXPECT_EQ(scripts.depositcalls.size(), 2u);
+}
+
+TEST(Completemodel, TheHorizonCountsColumnsFromTheEarliestSeries)
+{
+    // The set's series starts in 1999.3 (startyear 2000.5 truncated, offset -0.7), before the first
+    // year 2000.5: with 10 columns, 1999 to 2008, the last demand point is 2008.5 (pass 8).
+    runarguments args = baseargs();
+    args.params.yearoffset = -0.7;
+    args.fieldsets = {fieldset(2000.5, 1.0, "runs")};
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
+    const outcome o = runwith(args, scripts, 10);
+    ASSERT_EQ(o.stopped.size(), 1u);
+    EXPECT_EQ(o.stopped[0].reason, "stopped at the run's horizon of 10 years: still running in year 2006.5");
+    EXPECT_EQ(yearsof(o.results.at(1)).back(), 2008.5f);
+    EXPECT_EQ(o.results.at(0).series.size(), 7u);
+    EXPECT_EQ(o.results.at(0).series.front().year, 1999.3f);
 }
 
 TEST(Completemodel, WithoutRecordsOnePassAtYearZero)

@@ -27,15 +27,15 @@ wellingparams baseparams()
 struct wellsoutcome {
     std::vector<returningwells> results;
     std::string out;
-    std::vector<std::string> idlestopped;
+    std::vector<stoppedrecord> stopped;
 };
 
 wellsoutcome runwells(const std::vector<reservwelldata>& sets, const wellingparams& p, scriptedmodels& scripts,
-                      const std::vector<changer>& changes = {})
+                      const std::vector<changer>& changes = {}, int horizon = runhorizon)
 {
     wellsoutcome o;
     std::ostringstream out;
-    o.results = wellingmodel(sets, p, changes, out, o.idlestopped, scripts.models());
+    o.results = wellingmodel(sets, p, changes, out, o.stopped, scripts.models(), horizon);
     o.out = out.str();
     return o;
 }
@@ -213,9 +213,25 @@ TEST(Wellingmodel, ChecksDisruptionsAndStopsIdleSets)
     scripts.fieldscripts[1.0] = {};
     const wellsoutcome o = runwells({idle}, baseparams(), scripts);
     EXPECT_EQ(o.out.substr(0, 36), "your disruptions make no sense\n2000\n");
-    EXPECT_EQ(o.idlestopped, std::vector<std::string>{"idle+b+c+d+e+f"});
+    ASSERT_EQ(o.stopped.size(), 1u);
+    EXPECT_EQ(o.stopped[0].title, "idle+b+c+d+e+f");
+    EXPECT_EQ(o.stopped[0].reason, "stopped after 1000 running years without production: it produced nothing");
     EXPECT_EQ(o.results.at(0).series.size(), 1000u);
     EXPECT_EQ(o.results.at(1).series.size(), 1002u);
+}
+
+TEST(Wellingmodel, TheHorizonStopsASetThatStillRuns)
+{
+    // 10 year columns from 2000: the demand points of 2000 to 2009 (9 passes); the set is stopped
+    // after the 8th, and its series ends in 2007.
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
+    const wellsoutcome o = runwells({fieldset(2000, 1.0, "runs")}, baseparams(), scripts, {}, 10);
+    ASSERT_EQ(o.stopped.size(), 1u);
+    EXPECT_EQ(o.stopped[0].reason, "stopped at the run's horizon of 10 years: still running in year 2007");
+    EXPECT_EQ(o.results.at(0).series.size(), 8u);
+    EXPECT_EQ(o.results.at(1).series.back().year, 2009.0f);
+    EXPECT_EQ(scripts.fieldcalls.size(), 8u);
 }
 
 }  // namespace

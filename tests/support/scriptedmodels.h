@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,9 +42,11 @@ struct depositcall {
 // An empty script produces 0 and stays alive for ever.
 // A deposit's profile is its script; call with year index y produces profile[y - 1] and the
 // call with year index `ends` returns active false.
+// Every call of a record whose key is in `caprejecting` reports one unit its cap test rejected.
 struct scriptedmodels {
     std::map<double, std::vector<double>> fieldscripts;
     std::map<double, std::pair<std::vector<double>, double>> depositscripts;
+    std::set<double> caprejecting;
     std::vector<fieldcall> fieldcalls;
     std::vector<depositcall> depositcalls;
 
@@ -59,6 +62,7 @@ struct scriptedmodels {
             state.thisyear = script.empty() ? 0.0 : script.at(n);
             state.prodhistory.push_back(state.thisyear);
             state.setalive = script.empty() || n + 1 < script.size();
+            state.caprejections = caprejecting.count(s.totalurr) > 0 ? 1 : 0;
             return state;
         };
         m.deposits = [this](painful state, const depositsettings& s, const depositpass& pass, std::ostream&) {
@@ -70,6 +74,7 @@ struct scriptedmodels {
             const auto i = static_cast<std::size_t>(pass.yearindex) - 1;
             state.thisyear = i < profile.size() ? profile[i] : 0.0;
             state.active = pass.yearindex < ends;
+            state.caprejections = caprejecting.count(s.totalurr) > 0 ? 1 : 0;
             return state;
         };
         return m;
