@@ -214,6 +214,11 @@ void fieldstep::reopen(double target, double& reached)
     const std::size_t tries = toreopen > 0.0 ? static_cast<std::size_t>(toreopen) : 0;
 
     std::vector<std::size_t> rejectedat;
+    // A rejected candidate leaves the cap profile and the peaks as they were, so the next one of
+    // the same curve (the same remaining volume, to the bit) is rejected too while nothing has been
+    // booked since: it is not tested again.
+    bool lastrejected = false;
+    double rejectedvolume = 0.0;
     for (std::size_t tried = 0; tried < tries; ++tried) {
         const std::size_t position = n - 1 - tried;
         cwells candidate = state.waiting.at(position);
@@ -226,12 +231,18 @@ void fieldstep::reopen(double target, double& reached)
         const double life = candidatelife(u);
         extendprofile(life);
         extendcapprofile(life);
-        tracecurve(u, life);
-        if (settings.capfactor > 0 && !captest()) {
+        const bool sameasrejected = lastrejected && samebits(rejectedvolume, u);
+        if (!sameasrejected) {
+            tracecurve(u, life);
+        }
+        if (settings.capfactor > 0 && (sameasrejected || !captest())) {
             ++rejected;
             rejectedat.push_back(position);
+            lastrejected = true;
+            rejectedvolume = u;
             continue;
         }
+        lastrejected = false;
         bookcandidate();
         putonline(u, life);
     }
@@ -265,14 +276,18 @@ void fieldstep::generate(double target, double reached)
 
     if (settings.capfactor > 0) {
         const int last = truncatedint(target);
+        // After one rejection every later candidate, of the same curve, meets the same cap
+        // profile and peaks, and is rejected without a test.
+        bool onerejected = false;
         for (long long c = truncatedint(reached + 1); c <= last; ++c) {
             extendcapprofile(life);
-            if (captest()) {
+            if (!onerejected && captest()) {
                 bookcandidate();
                 putonline(newwellurr, life);
             } else {
                 state.waiting.push_back({static_cast<double>(currentyear), life, newwellurr, newwellurr});
                 ++rejected;
+                onerejected = true;
             }
         }
         return;
