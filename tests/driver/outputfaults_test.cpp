@@ -90,5 +90,30 @@ TEST(OutputFaults, ATitleTooLongForAFileNameFailsAloneAndNonAsciiNamesSortByByte
     EXPECT_EQ(rownames(base.read("Continents.csv")), (std::vector<std::string>{"Asia", "Europe", "Production"}));
 }
 
+// A file is replaced by a new one with the permissions of the old; a link is written through,
+// in place, as is anything that is not a regular file.
+TEST(OutputFaults, AReplacedFileKeepsItsPermissionsAndALinkIsWrittenThrough)
+{
+    namespace fs = std::filesystem;
+    tempbase base;
+    const std::string raw = "Raw_Outputs/Asia+China+R+Oil+T+1.csv";
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {1})}, out, err));
+    fs::permissions(base.path() / "Outputs" / raw, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path elsewhere = base.path() / "elsewhere.csv";
+    std::ofstream(elsewhere) << "old\n";
+    fs::remove(base.path() / "Outputs" / "Raw_Summary.csv");
+    fs::create_symlink(elsewhere, base.path() / "Outputs" / "Raw_Summary.csv");
+
+    ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {2})}, out, err));
+    EXPECT_EQ(base.read(raw), "2000,2\n");
+    EXPECT_EQ(fs::status(base.path() / "Outputs" / raw).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(fs::is_symlink(base.path() / "Outputs" / "Raw_Summary.csv"));
+    EXPECT_EQ(rownames(testing::readwhole(elsewhere)), (std::vector<std::string>{"Asia"}));
+    EXPECT_EQ(out.str(), "");
+}
+
 }  // namespace
 }  // namespace supplysim
