@@ -149,16 +149,6 @@ void readoptionalcells(Record& record, const std::vector<std::string>& cells, do
     }
 }
 
-std::string titleofcells(const std::vector<std::string>& cells)
-{
-    std::string title = cells.at(0);
-    for (std::size_t i = 1; i < titleparts; ++i) {
-        title += titleseparator;
-        title += cells.at(i);
-    }
-    return title;
-}
-
 // Walks the data lines of a Mine or Field table: header skipped, empty lines skipped, a line
 // accepted when its first 17 cells are all non-empty.
 template <typename Accept, typename Reject>
@@ -183,6 +173,16 @@ void warnmissing(std::ostream& err, const std::string& path, const char* what)
 }
 
 }  // namespace
+
+std::string titleofcells(const std::vector<std::string>& cells)
+{
+    std::string title = cells.at(0);
+    for (std::size_t i = 1; i < titleparts; ++i) {
+        title += titleseparator;
+        title += cells.at(i);
+    }
+    return title;
+}
 
 void parsemine(inputtables& tables, const std::vector<std::string>& lines)
 {
