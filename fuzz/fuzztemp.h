@@ -55,7 +55,9 @@ public:
             }
             const std::string path = entry.path().lexically_relative(base_).string();
             require(path.rfind("Outputs/", 0) == 0 || path.rfind("Inputs/", 0) == 0);
-            require(entry.path().filename().string().rfind(".supplysim-", 0) != 0);
+            // A temporary name has no ".csv", which every result file name ends in.
+            const std::string name = entry.path().filename().string();
+            require(name.rfind(".supplysim-", 0) != 0 || name.ends_with(".csv"));
         }
     }
 

@@ -60,8 +60,9 @@ public:
     // to it; -1 when it cannot be opened.
     int folder(const std::string& path);
     // Creates a new file in the folder under a short temporary name, ".supplysim-PID-N", so that
-    // a final name that fits the name limit never makes a temporary name that does not. Returns
-    // its descriptor and sets `name`, or returns -1 when no file can be created there.
+    // a final name that fits the name limit never makes a temporary name that does not; without
+    // ".csv", it is never the name of a result file. Returns its descriptor and sets `name`, or
+    // returns -1 when no file can be created there.
     int createtemporary(int folder, std::string& name);
     // The temporary file has been renamed or removed. Allocates nothing.
     void endtemporary(std::string_view name);

@@ -27,9 +27,11 @@ using testing::tempbase;
 
 using filemap = std::map<std::string, std::string>;
 
+// A temporary name has no ".csv", which every result file name ends in.
 bool istemporary(const std::filesystem::path& path)
 {
-    return path.filename().string().rfind(".supplysim-", 0) == 0;
+    const std::string name = path.filename().string();
+    return name.rfind(".supplysim-", 0) == 0 && !name.ends_with(".csv");
 }
 
 // The files under Outputs/ by their path relative to it, temporary files left out and counted.
