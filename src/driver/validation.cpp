@@ -161,8 +161,11 @@ void checktitle(const std::string& file, const inputrow& row, std::vector<inputp
             }
         }
     }
+    if (refused) {
+        return;
+    }
     const std::string title = titleofcells(row.cells);
-    if (!refused && title.size() + extension > maxfilenamebytes) {
+    if (title.size() + extension > maxfilenamebytes) {
         inputproblem p = cellproblem(file, row, 1,
                                      "the raw file name, the title (cells 1 to 6 joined by '+') and \".csv\", " +
                                          toolong(title.size() + extension));
