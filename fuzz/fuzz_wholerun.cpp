@@ -9,6 +9,7 @@
 
 #include "driver/inputs.h"
 #include "driver/outputs.h"
+#include "driver/split.h"
 #include "driver/validation.h"
 #include "fuzztemp.h"
 #include "runs/completemodel.h"
@@ -28,14 +29,22 @@ std::string whole(FuzzedDataProvider& data, int lo, int hi)
     return std::to_string(data.ConsumeIntegralInRange<int>(lo, hi));
 }
 
+// Now and then the region is long enough that the raw file name (the title and ".csv") has 254,
+// 255 or 256 bytes, on both sides of the name limit.
 std::string title(FuzzedDataProvider& data, int n)
 {
     static constexpr const char* continents[] = {"Asia", "Europe"};
     static constexpr const char* countries[] = {"China", "Norway", "Poland"};
     static constexpr const char* minerals[] = {"Oil", "Gas", "Coal"};
-    return std::string(continents[data.ConsumeIntegralInRange<int>(0, 1)]) + "," +
-           countries[data.ConsumeIntegralInRange<int>(0, 2)] + ",R" + std::to_string(n) + "," +
-           minerals[data.ConsumeIntegralInRange<int>(0, 2)] + ",T," + std::to_string(n);
+    const std::string continent = continents[data.ConsumeIntegralInRange<int>(0, 1)];
+    const std::string country = countries[data.ConsumeIntegralInRange<int>(0, 2)];
+    const std::string mineral = minerals[data.ConsumeIntegralInRange<int>(0, 2)];
+    std::string region = "R" + std::to_string(n);
+    if (data.ConsumeIntegralInRange<int>(0, 7) == 0) {
+        const std::size_t others = continent.size() + country.size() + mineral.size() + 1 + std::to_string(n).size() + 5;
+        region.resize(250 + data.ConsumeIntegralInRange<std::size_t>(0, 2) - others, 'r');
+    }
+    return continent + "," + country + "," + region + "," + mineral + ",T," + std::to_string(n);
 }
 
 // Cap limit, change record and one disruption, each present or not.
@@ -111,6 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
         for (const inputproblem& p : problems) {
             std::fprintf(stderr, "%s\n", formatproblem(p).c_str());
+        }
+    }
+    // A raw file name (the title and ".csv") past 255 bytes is refused.
+    for (const std::vector<std::string>* table : {&minelines, &fieldlines}) {
+        for (std::size_t i = 1; i < table->size(); ++i) {
+            const std::size_t titlebytes = titleofcells(splitstring(table->at(i), ',')).size();
+            fuzzing::require(titlebytes + 4 <= maxfilenamebytes || !problems.empty());
         }
     }
     if (!problems.empty()) {

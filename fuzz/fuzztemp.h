@@ -45,7 +45,8 @@ public:
         }
     }
 
-    // Every file under root_ lies in base/Outputs or base/Inputs.
+    // Every file under root_ lies in base/Outputs or base/Inputs, and no temporary file of the
+    // output side is left.
     void requirecontained() const
     {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
@@ -54,6 +55,9 @@ public:
             }
             const std::string path = entry.path().lexically_relative(base_).string();
             require(path.rfind("Outputs/", 0) == 0 || path.rfind("Inputs/", 0) == 0);
+            // A temporary name has no ".csv", which every result file name ends in.
+            const std::string name = entry.path().filename().string();
+            require(name.rfind(".supplysim-", 0) != 0 || name.ends_with(".csv"));
         }
     }
 

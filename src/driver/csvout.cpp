@@ -6,6 +6,11 @@
 #include <system_error>
 #include <utility>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace supplysim {
 
 namespace {
@@ -118,12 +123,167 @@ bool filenameallowed(std::string_view name)
     return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
+interruptguard::interruptguard()
+{
+    sigset_t blocked;
+    sigemptyset(&held_);
+    if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0) {
+        return;
+    }
+    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        struct sigaction action {};
+        if (sigaction(sig, nullptr, &action) == 0 && (action.sa_flags & SA_SIGINFO) == 0 &&
+            action.sa_handler == SIG_DFL && sigismember(&blocked, sig) == 0) {
+            sigaddset(&held_, sig);
+        }
+    }
+    hold();
+}
+
+bool interruptguard::pending() const
+{
+    sigset_t waiting;
+    if (!holding_ || sigpending(&waiting) != 0) {
+        return false;
+    }
+    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        if (sigismember(&held_, sig) == 1 && sigismember(&waiting, sig) == 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void interruptguard::hold()
+{
+    if (!holding_) {
+        holding_ = sigprocmask(SIG_BLOCK, &held_, &previous_) == 0;
+    }
+}
+
+void interruptguard::release()
+{
+    if (holding_) {
+        holding_ = false;
+        sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    }
+}
+
+outputlog::outputlog()
+    : prefix_(".supplysim-" + std::to_string(static_cast<long long>(::getpid())) + "-")
+{
+    // The mask can only be read by setting it; the program has one thread.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    newfilemode_ = 0666 & ~mask;
+}
+
+outputlog::~outputlog()
+{
+    for (const auto& [path, fd] : folders_) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+}
+
+int outputlog::folder(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const auto known = folders_.find(name);
+    if (known != folders_.end()) {
+        return known->second;
+    }
+    const int fd = ::open(name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    folders_.emplace(std::move(name), fd);
+    return fd;
+}
+
+int outputlog::createtemporary(int folder, std::string& name)
+{
+    // A name left by an earlier process of the same number is passed over.
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string candidate = prefix_ + std::to_string(next_++);
+        const int fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temporaries_.emplace(candidate, folder);
+            name = std::move(candidate);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+void outputlog::endtemporary(std::string_view name)
+{
+    const auto entry = temporaries_.find(name);
+    if (entry != temporaries_.end()) {
+        temporaries_.erase(entry);
+    }
+}
+
+void outputlog::checkpoint()
+{
+    if (!guard_.pending()) {
+        return;
+    }
+    for (const auto& [name, folder] : temporaries_) {
+        ::unlinkat(folder, name.c_str(), 0);
+    }
+    temporaries_.clear();
+    // The pending signal ends the program here. Were it to return, the files whose temporary
+    // file is gone fail when they are put in place.
+    guard_.release();
+}
+
+namespace {
+
+// Lets the interrupting signals through around a call on a file written in place, which may
+// block (a FIFO, a device); a signal already pending is handled first.
+class unheld {
+public:
+    explicit unheld(outputlog& log)
+        : log_(log)
+    {
+        log_.checkpoint();
+        log_.guard().release();
+    }
+    ~unheld() { log_.guard().hold(); }
+    unheld(const unheld&) = delete;
+    unheld& operator=(const unheld&) = delete;
+
+private:
+    outputlog& log_;
+};
+
+bool writeall(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
 csvfile::csvfile(std::string path, bool allowed, std::ostream* doh, outputlog& log)
-    : path_(std::move(path))
+    : path_(std::move(path)),
+      log_(&log)
 {
     if (allowed) {
-        stream_.open(path_, std::ios::out | std::ios::trunc);
-        open_ = stream_.is_open();
+        open();
     }
     closed_ = !open_;
     if (!open_) {
@@ -136,44 +296,114 @@ csvfile::csvfile(std::string path, bool allowed, std::ostream* doh, outputlog& l
     }
 }
 
+const char* csvfile::name() const
+{
+    return path_.c_str() + (path_.rfind('/') + 1);  // npos + 1 is 0
+}
+
+void csvfile::open()
+{
+    log_->checkpoint();
+    folder_ = log_->folder(path_);
+    if (folder_ >= 0) {
+        struct stat existing {};
+        const bool exists = ::fstatat(folder_, name(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool replaceable = exists ? S_ISREG(existing.st_mode) &&
+                                              ::faccessat(folder_, name(), W_OK, AT_EACCESS) == 0
+                                        : errno == ENOENT;
+        if (replaceable) {
+            fd_ = log_->createtemporary(folder_, temporary_);
+        }
+        if (fd_ >= 0 && exists && (existing.st_mode & 0777) != log_->newfilemode()) {
+            // The replacement keeps the permissions of the file it replaces.
+            ::fchmod(fd_, existing.st_mode & 0777);
+        }
+    }
+    if (fd_ < 0) {
+        const unheld through(*log_);
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
+    open_ = fd_ >= 0;
+}
+
 csvfile::csvfile(csvfile&& other) noexcept
-    : stream_(std::move(other.stream_)),
-      buffer_(std::move(other.buffer_)),
+    : buffer_(std::move(other.buffer_)),
       path_(std::move(other.path_)),
+      temporary_(std::move(other.temporary_)),
+      log_(other.log_),
+      folder_(other.folder_),
+      fd_(other.fd_),
+      writefailed_(other.writefailed_),
       open_(other.open_),
       closed_(other.closed_)
 {
     other.buffer_.clear();
+    other.temporary_.clear();
+    other.fd_ = -1;
     other.open_ = false;
     other.closed_ = true;
 }
 
 csvfile::~csvfile()
 {
-    if (open_) {
-        flushbuffer();
+    if (!closed_) {
+        if (temporary_.empty()) {
+            flushbuffer();
+        }
+        finish(false);
     }
+}
+
+void csvfile::spillbuffer()
+{
+    flushbuffer();
+    log_->checkpoint();
 }
 
 void csvfile::flushbuffer()
 {
     if (!buffer_.empty()) {
-        stream_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        if (!writefailed_) {
+            if (temporary_.empty()) {
+                const unheld through(*log_);
+                writefailed_ = !writeall(fd_, buffer_.data(), buffer_.size());
+            } else {
+                writefailed_ = !writeall(fd_, buffer_.data(), buffer_.size());
+            }
+        }
         buffer_.clear();
     }
 }
 
-void csvfile::close(outputlog& log)
+bool csvfile::finish(bool keep)
+{
+    closed_ = true;
+    open_ = false;
+    bool whole = keep && !writefailed_;
+    if (::close(fd_) != 0) {
+        whole = false;
+    }
+    fd_ = -1;
+    if (!temporary_.empty()) {
+        if (whole && ::renameat(folder_, temporary_.c_str(), folder_, name()) != 0) {
+            whole = false;
+        }
+        if (!whole) {
+            ::unlinkat(folder_, temporary_.c_str(), 0);
+        }
+        log_->endtemporary(temporary_);
+    }
+    return whole;
+}
+
+void csvfile::close()
 {
     if (closed_) {
         return;
     }
-    closed_ = true;
     flushbuffer();
-    stream_.close();
-    open_ = false;
-    if (stream_.fail()) {
-        log.failed.push_back(path_);
+    if (!finish(true)) {
+        log_->failed.push_back(path_);
     }
 }
 

@@ -264,16 +264,6 @@ void readoptionalcells(Record& record, const std::vector<std::string>& cells, do
     }
 }
 
-std::string titleofcells(const std::vector<std::string>& cells)
-{
-    std::string title = cells.at(0);
-    for (std::size_t i = 1; i < titleparts; ++i) {
-        title += titleseparator;
-        title += cells.at(i);
-    }
-    return title;
-}
-
 // Why a data line is not accepted: too few cells, or empty ones among cells 1 to 17.
 std::string rejection(const std::vector<std::string>& cells)
 {
@@ -334,6 +324,16 @@ void warnmissing(std::ostream& err, const std::string& path, const char* what)
 }
 
 }  // namespace
+
+std::string titleofcells(const std::vector<std::string>& cells)
+{
+    std::string title = cells.at(0);
+    for (std::size_t i = 1; i < titleparts; ++i) {
+        title += titleseparator;
+        title += cells.at(i);
+    }
+    return title;
+}
 
 void parsemine(inputtables& tables, const std::vector<std::string>& lines, std::ostream& out, std::ostream& err)
 {

@@ -123,6 +123,9 @@ tablerefusal cellcountrefusal(const std::string& content);
 // A number as strtod reads it in the C locale; text that does not begin with a number reads 0.
 double readnumber(const std::string& text);
 
+// The series title of an accepted Mine or Field line: cells 1 to 6 joined by "+".
+std::string titleofcells(const std::vector<std::string>& cells);
+
 // Cell n (1-based) exists, is not empty and is not "NA".
 bool cellgiven(const std::vector<std::string>& cells, std::size_t n);
 // The number in cell n (1-based); 0 when the line has no such cell.

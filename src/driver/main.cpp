@@ -2,10 +2,15 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+
 #include "driver/app.h"
 
 int main(int argc, char** argv)
 {
+    // A reader that leaves early (`supplysim BASEDIR | head`) only ends the progress and the
+    // messages on standard output; the run goes on and writes its results.
+    ::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv, argv + argc);
     const int status = supplysim::runmain(args, std::cout, std::cerr);

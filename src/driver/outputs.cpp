@@ -168,7 +168,7 @@ void writerawfiles(outputstate& state, std::ostream& out, std::ostream& err)
             file.number(p.value);
             file.endline();
         }
-        file.close(state.log);
+        file.close();
     }
 }
 
@@ -214,7 +214,7 @@ bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& 
         }
         writeplacereports(state, out, err);
         writemineralreports(state, err);
-        summary.close(state.log);
+        summary.close();
     }
 
     if (gridbuilt && state.log.failed.empty()) {

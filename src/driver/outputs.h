@@ -17,7 +17,8 @@ namespace supplysim {
 // Writes every output file of the result list. Failed opens of a raw file, the raw summary,
 // Countries.csv and a country file are reported on out as "doh" and the path; the run goes on
 // writing what it can. Returns true when every file was written; otherwise every file that was
-// not is named on err.
+// not is named on err. Each file is replaced whole (see csvfile): one that fails, or an
+// interrupted run, leaves it as it was.
 bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& results, std::ostream& out,
                   std::ostream& err);
 

@@ -243,7 +243,7 @@ void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err)
             } else {
                 takespecial(country == recyclename ? recyclerow : demandrow, peak, countrysums);
             }
-            countryfile.close(state.log);
+            countryfile.close();
         }
 
         writesecondleveltotals(continents, continentsfile, state.grid.minyear);
@@ -253,10 +253,10 @@ void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err)
         writeworldrows(continentsfile, worldurr, worldpeak, worldsums, recyclerow, demandrow);
     }
 
-    countriesfile.close(state.log);
-    continentsfile.close(state.log);
+    countriesfile.close();
+    continentsfile.close();
     for (secondlevel& continent : continents) {
-        continent.file.close(state.log);
+        continent.file.close();
     }
 }
 
@@ -311,9 +311,9 @@ void writemineralreports(outputstate& state, std::ostream& err)
     const aggregatepeak<double> worldpeak = peakofaggregate<double>(worldsums, state.grid.minyear);
     writeworldrows(mineralsfile, worldurr, worldpeak, worldsums, recyclerow, demandrow);
 
-    mineralsfile.close(state.log);
+    mineralsfile.close();
     for (secondlevel& mineral : minerals) {
-        mineral.file.close(state.log);
+        mineral.file.close();
     }
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "driver/csvout.h"
+
 namespace supplysim {
 
 namespace {
@@ -175,17 +177,62 @@ std::vector<std::size_t> numbercolumns(const inputrow& row)
     return columns;
 }
 
+// The title cells name result files: the raw file is the title and ".csv"; for a title of six
+// parts the continent, country and mineral reports are the name and ".csv". A name already
+// refused is not measured again in a longer one.
+void checktitle(const std::string& file, const inputrow& row, problemlist& problems)
+{
+    bool refused = false;
+    bool sixparts = true;
+    for (std::size_t c = 1; c <= titleparts; ++c) {
+        const std::string& cell = row.cells.at(c - 1);
+        if (cell.find('/') != std::string::npos) {
+            problems.push_back(cellproblem(file, row, c, "a title cell may not hold '/'"));
+            refused = true;
+        } else if (cell.find('\0') != std::string::npos) {
+            problems.push_back(cellproblem(file, row, c, "a title cell may not hold a NUL character"));
+            refused = true;
+        }
+        sixparts = sixparts && cell.find(titleseparator) == std::string::npos;
+    }
+    if (refused) {
+        return;
+    }
+    constexpr std::size_t extension = 4;  // ".csv"
+    const auto toolong = [](std::size_t bytes) {
+        return "would be " + std::to_string(bytes) + " bytes long; a file name may have at most " +
+               std::to_string(maxfilenamebytes);
+    };
+    if (sixparts) {
+        const std::pair<std::size_t, const char*> reports[] = {
+            {1, "continent"}, {2, "country"}, {4, "mineral"}};
+        for (const auto& [c, report] : reports) {
+            const std::size_t bytes = row.cells.at(c - 1).size() + extension;
+            if (bytes > maxfilenamebytes) {
+                problems.push_back(cellproblem(file, row, c,
+                                               std::string("the file name of the ") + report +
+                                                   " report, the name and \".csv\", " + toolong(bytes)));
+                refused = true;
+            }
+        }
+    }
+    if (refused) {
+        return;
+    }
+    const std::string title = titleofcells(row.cells);
+    if (title.size() + extension > maxfilenamebytes) {
+        inputproblem p = cellproblem(file, row, 1,
+                                     "the raw file name, the title (cells 1 to 6 joined by '+') and \".csv\", " +
+                                         toolong(title.size() + extension));
+        p.value = title;
+        problems.push_back(std::move(p));
+    }
+}
+
 void checkrows(const std::string& file, const std::vector<inputrow>& rows, problemlist& problems)
 {
     for (const inputrow& row : rows) {
-        for (std::size_t c = 1; c <= titleparts; ++c) {
-            const std::string& cell = row.cells.at(c - 1);
-            if (cell.find('/') != std::string::npos) {
-                problems.push_back(cellproblem(file, row, c, "a title cell may not hold '/'"));
-            } else if (cell.find('\0') != std::string::npos) {
-                problems.push_back(cellproblem(file, row, c, "a title cell may not hold a NUL character"));
-            }
-        }
+        checktitle(file, row, problems);
         for (const std::size_t c : numbercolumns(row)) {
             if (!std::isfinite(cellnumber(row.cells, c))) {
                 problems.push_back(cellproblem(file, row, c, "the number is infinite or not a number"));

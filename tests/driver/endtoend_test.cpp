@@ -1,4 +1,7 @@
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +122,53 @@ TEST(Endtoend, MissingOutputFolderFailsTheRun)
     EXPECT_NE(r.out.find("doh\n" + summary + "\n"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("supplysim: error: could not write " + summary + "\n"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(base.path() / "Outputs"));
+}
+
+// `supplysim BASEDIR | head -1` as it is at its worst: the reader is gone before the first
+// progress line. A run of 6,000 years prints its progress lines well past any buffer before it
+// writes a file; the run still writes every result and ends as it would.
+TEST(Endtoend, AStandardOutputWithoutAReaderStopsNothing)
+{
+    tempbase reference;
+    tempbase base;
+    for (const tempbase* b : {&reference, &base}) {
+        writesmallinputs(*b);
+        std::string field = readwhole(b->path() / "Inputs" / "Field.csv");
+        field += "Europe,Later,North Sea,Oil,Conventional,1,7950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000\n";
+        b->input("Field", field);
+    }
+    const runresult expected = runprogram(reference);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    ASSERT_GT(expected.out.size(), 30000u);
+
+    int lines[2];
+    ASSERT_EQ(::pipe(lines), 0);
+    ::close(lines[0]);
+    const std::string errpath = (base.path() / "stderr.txt").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(lines[1], 1);
+        std::freopen(errpath.c_str(), "w", stderr);
+        ::execl(SUPPLYSIM_BINARY, SUPPLYSIM_BINARY, base.str().c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(lines[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readwhole(errpath), "");
+
+    std::size_t files = 0;
+    const std::filesystem::path outputs = reference.path() / "Outputs";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(outputs)) {
+        if (entry.is_regular_file()) {
+            ++files;
+            const std::string relative = std::filesystem::relative(entry.path(), outputs).string();
+            EXPECT_TRUE(readwhole(entry.path()) == base.read(relative)) << relative;
+        }
+    }
+    EXPECT_EQ(files, 23u);
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 // Output folders and names as users get them wrong.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "driver/app.h"
@@ -88,6 +94,68 @@ TEST(OutputFaults, ATitleTooLongForAFileNameFailsAloneAndNonAsciiNamesSortByByte
     EXPECT_EQ(rownames(base.read("Countries.csv")),
               (std::vector<std::string>{"Zed", "apple", "\xc3\x85land", "Production"}));
     EXPECT_EQ(rownames(base.read("Continents.csv")), (std::vector<std::string>{"Asia", "Europe", "Production"}));
+}
+
+// A file is replaced by a new one with the permissions of the old; a link is written through,
+// in place, as is anything that is not a regular file.
+TEST(OutputFaults, AReplacedFileKeepsItsPermissionsAndALinkIsWrittenThrough)
+{
+    namespace fs = std::filesystem;
+    tempbase base;
+    const std::string raw = "Raw_Outputs/Asia+China+R+Oil+T+1.csv";
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {1})}, out, err));
+    fs::permissions(base.path() / "Outputs" / raw, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path elsewhere = base.path() / "elsewhere.csv";
+    std::ofstream(elsewhere) << "old\n";
+    fs::remove(base.path() / "Outputs" / "Raw_Summary.csv");
+    fs::create_symlink(elsewhere, base.path() / "Outputs" / "Raw_Summary.csv");
+
+    ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {2})}, out, err));
+    EXPECT_EQ(base.read(raw), "2000,2\n");
+    EXPECT_EQ(fs::status(base.path() / "Outputs" / raw).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(fs::is_symlink(base.path() / "Outputs" / "Raw_Summary.csv"));
+    EXPECT_EQ(rownames(testsupport::readwhole(elsewhere)), (std::vector<std::string>{"Asia"}));
+    EXPECT_EQ(out.str(), "");
+}
+
+// Sets or clears the immutable flag of a folder (no entry can be added or removed, its files
+// can still be written); false where the file system or the user cannot.
+bool setimmutable(const std::filesystem::path& folder, bool on)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return done;
+}
+
+// A folder that takes no new file cannot hold a temporary file: its files are written in place,
+// as they always were.
+TEST(OutputFaults, AFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    tempbase base;
+    const std::filesystem::path raw = base.path() / "Outputs" / "Raw_Outputs";
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {1})}, out, err));
+    if (!setimmutable(raw, true)) {
+        GTEST_SKIP() << "the folder cannot be made immutable here";
+    }
+    const bool written =
+        writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {2}), record("Asia+China+R+Oil+T+2", {3})}, out, err);
+    setimmutable(raw, false);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(base.read("Raw_Outputs/Asia+China+R+Oil+T+1.csv"), "2000,2\n");
+    // A new file cannot be made in it, in place or not: the open fails as before.
+    EXPECT_EQ(out.str(), "doh\n" + base.output("Raw_Outputs/Asia+China+R+Oil+T+2.csv") + "\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(raw), std::filesystem::directory_iterator()), 1);
 }
 
 }  // namespace

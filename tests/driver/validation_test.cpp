@@ -6,6 +6,7 @@
 
 #include "driver/app.h"
 #include "driver/inputs.h"
+#include "driver/split.h"
 #include "driver/validation.h"
 #include "support/interactiontable.h"
 #include "support/problemlines.h"
@@ -382,6 +383,65 @@ TEST(RunRefusal, ShortOrMissingInteractionTable)
         EXPECT_EQ(r.out, base.str() + "\n");
         EXPECT_NE(r.err.find(base.str() + c.expected + "\n"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("supplysim: run refused: 1 problem in the input"), std::string::npos);
+        EXPECT_TRUE(outputsempty(base));
+    }
+}
+
+// A title names its raw file (the title and ".csv") and, when it has six parts, the reports of
+// its continent, country and mineral (the name and ".csv"); a file name has at most 255 bytes.
+TEST(RunRefusal, FileNamesBeyondTheNameLimitAreRefusedBeforeTheRun)
+{
+    struct Case {
+        const char* what;
+        bool mine;             // the Mine line is changed, else the Field line
+        std::size_t column;    // the title cell that is made long
+        std::string cell;
+        std::size_t problemcolumn;  // 0: the run goes ahead
+        std::string reason;
+    };
+    const std::string toolong = " bytes long; a file name may have at most 255";
+    const std::string raw = "the raw file name, the title (cells 1 to 6 joined by '+') and \".csv\", would be ";
+    const std::vector<Case> cases = {
+        {"raw file name of 255 bytes", false, 3, std::string(229, 'R'), 0, ""},
+        {"raw file name of 256 bytes", false, 3, std::string(230, 'R'), 1, raw + "256" + toolong},
+        {"country report of 255 bytes, raw file too long", false, 2, std::string(251, 'C'), 1, raw + "277" + toolong},
+        {"country report of 256 bytes", false, 2, std::string(252, 'C'), 2,
+         "the file name of the country report, the name and \".csv\", would be 256" + toolong},
+        {"continent report of 256 bytes", true, 1, std::string(252, 'E'), 1,
+         "the file name of the continent report, the name and \".csv\", would be 256" + toolong},
+        {"mineral report of 256 bytes", true, 4, std::string(252, 'M'), 4,
+         "the file name of the mineral report, the name and \".csv\", would be 256" + toolong},
+        // A title of seven parts has no reports: only its raw file name counts.
+        {"seven parts", true, 2, "P+" + std::string(250, 'P'), 1, raw + "283" + toolong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tempbase base;
+        std::vector<std::string> cells = splitstring(c.mine ? mineline : fieldline, ',');
+        cells.at(c.column - 1) = c.cell;
+        std::string line;
+        for (const std::string& cell : cells) {
+            line += (line.empty() ? "" : ",") + cell;
+        }
+        inputset in;
+        (c.mine ? in.mine : in.field) = header + line + "\n";
+        problemsof(in, base);  // writes the inputs
+        const std::string title = titleofcells(cells);
+        const runresult r = runon(base);
+        if (c.problemcolumn == 0) {
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(base.read("Raw_Outputs/" + title + ".csv").substr(0, 5), "1950,");
+            for (const auto& entry : std::filesystem::directory_iterator(base.path() / "Outputs" / "Raw_Outputs")) {
+                EXPECT_EQ(entry.path().filename().string().rfind(".supplysim-", 0), std::string::npos);
+            }
+            continue;
+        }
+        const std::string value = c.problemcolumn == 1 && c.column != 1 ? title : c.cell;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, base.str() + "\n");
+        EXPECT_EQ(r.err, base.str() + (c.mine ? "/Inputs/Mine.csv:2:" : "/Inputs/Field.csv:2:") +
+                             std::to_string(c.problemcolumn) + ": value '" + value + "': " + c.reason +
+                             "\nsupplysim: run refused: 1 problem in the input\n");
         EXPECT_TRUE(outputsempty(base));
     }
 }
