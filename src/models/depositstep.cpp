@@ -1,6 +1,6 @@
-// The yearly step of one deposit, phase by phase: set-up, upgrades (U), depletion (P), opening
-// (O), shutting (S), the year's bookkeeping (D), reserve growth and the mine target (R), the end
-// of the deposit (F) and the result.
+// The yearly step of one deposit, in the order it runs: set-up, upgrades of producing mines, their
+// depletion, the opening of mines (waiting mines reopened, then new ones), shutting, the year's
+// bookkeeping, the reserve and mine targets, the end of the deposit and the result.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -30,7 +30,7 @@ struct depositstep {
     std::ostream& out;
     std::int32_t lastyear = 0;  // the parameter of that name is an integer
     std::vector<double> trial;  // trial totals of the cap test, never cleared within the call
-    double rejected = 0.0;      // units the cap test rejected in phase O
+    double rejected = 0.0;      // units the cap test rejected while mines were opened
     double rejectedurr = 0.0;   // their URR
     double upgradecount = 0.0;
 
@@ -93,7 +93,7 @@ void extendprofile(depositstep& w, double year)
     w.lastyear = truncatedint(year);
 }
 
-// ---- set-up and phase U -------------------------------------------------------------------
+// ---- set-up and upgrades ------------------------------------------------------------------
 
 void setup(depositstep& w)
 {
@@ -141,7 +141,7 @@ bool tryupgrade(depositstep& w, cmines& mine)
     return true;
 }
 
-void phaseupgrades(depositstep& w)
+void upgrademines(depositstep& w)
 {
     if (!(w.upgradecount > 0) || w.st.online.empty()) {
         return;
@@ -164,7 +164,7 @@ void phaseupgrades(depositstep& w)
     w.st.online = std::move(newonline);
 }
 
-// ---- phase P ------------------------------------------------------------------------------
+// ---- depletion ----------------------------------------------------------------------------
 
 // Two mines that are not upgraded and have one plain curve.
 bool sameplaincurve(const cmines& a, const cmines& b)
@@ -173,7 +173,7 @@ bool sameplaincurve(const cmines& a, const cmines& b)
            samebits(a.startindex, b.startindex);
 }
 
-void phasedepletion(depositstep& w)
+void depletemines(depositstep& w)
 {
     if (w.st.online.empty()) {
         return;
@@ -202,7 +202,7 @@ void phasedepletion(depositstep& w)
     }
 }
 
-// ---- phase O ------------------------------------------------------------------------------
+// ---- opening ------------------------------------------------------------------------------
 
 // The production of a unit over the calendar years from this year to its lifeyear, as profile
 // indices with the production there.
@@ -276,7 +276,8 @@ bool tryreopen(depositstep& w, cmines copy)
     return true;
 }
 
-// Step O-A; returns the mines provided: last year's count raised by every tried mine.
+// Reopens waiting mines from the back of the list while the target asks for more; returns the
+// mines provided: last year's count raised by every mine tried, accepted or not.
 double reopenwaiting(depositstep& w)
 {
     painful& st = w.st;
@@ -301,7 +302,8 @@ double reopenwaiting(depositstep& w)
     return waitingcount + st.minesprev > st.minestarget ? st.minestarget : st.minesprev + waitingcount;
 }
 
-// Step O-B.
+// Opens new standard mines from the mines provided up to the target, each through the cap test
+// when it is on (a rejected one waits); with the cap off all of them at once.
 void opennewmines(depositstep& w, double minesprovided)
 {
     painful& st = w.st;
@@ -355,7 +357,7 @@ void opennewmines(depositstep& w, double minesprovided)
     forwhole(1, n, [&](double) { st.online.push_back(mine); });
 }
 
-void phaseopening(depositstep& w)
+void openmines(depositstep& w)
 {
     if (!(w.st.minestarget > w.st.minesprev)) {
         return;
@@ -369,9 +371,9 @@ void phaseopening(depositstep& w)
     }
 }
 
-// ---- phase S ------------------------------------------------------------------------------
+// ---- shutting -----------------------------------------------------------------------------
 
-void phaseshutting(depositstep& w)
+void shutmines(depositstep& w)
 {
     painful& st = w.st;
     if (!(st.minesprev > st.minestarget)) {
@@ -410,7 +412,7 @@ void phaseshutting(depositstep& w)
     }
 }
 
-// ---- phase D ------------------------------------------------------------------------------
+// ---- the year's bookkeeping ---------------------------------------------------------------
 
 // The disruption in force (by its 1-based position), or nullptr.
 const disr* disruptioninforce(const depositstep& w)
@@ -422,7 +424,7 @@ const disr* disruptioninforce(const depositstep& w)
     return &w.set.disruptions[index];
 }
 
-void phasebookkeeping(depositstep& w)
+void bookkeeping(depositstep& w)
 {
     painful& st = w.st;
     const double deposityear = w.deposityear();
@@ -463,7 +465,7 @@ void phasebookkeeping(depositstep& w)
     }
 }
 
-// ---- phase R ------------------------------------------------------------------------------
+// ---- reserve and mine targets -------------------------------------------------------------
 
 void sizenewmine(depositstep& w)
 {
@@ -556,7 +558,7 @@ bool settledtarget(painful& st, double reservetarget)
     return true;
 }
 
-void phasetargets(depositstep& w, double& takenback)
+void settargets(depositstep& w, double& takenback)
 {
     painful& st = w.st;
     const double cumprodchange = st.cumprod - st.cumprodprev;
@@ -608,9 +610,11 @@ void phasetargets(depositstep& w, double& takenback)
     }
 }
 
-// ---- phase F ------------------------------------------------------------------------------
+// ---- the end of the deposit ---------------------------------------------------------------
 
-void phaseend(depositstep& w, double& takenback)
+// When next year has nothing booked and no further mine is wanted: the deposit ends when nothing is
+// left to develop, else it makes a final push that develops the rest at once.
+void endorfinalpush(depositstep& w, double& takenback)
 {
     painful& st = w.st;
     const double threshold = librarypow(10.0, -7.0);
@@ -650,14 +654,14 @@ painful painfulmodelproc(painful state, const depositsettings& settings, const d
 {
     depositstep w(std::move(state), settings, pass, out);
     setup(w);
-    phaseupgrades(w);
-    phasedepletion(w);
-    phaseopening(w);
-    phaseshutting(w);
-    phasebookkeeping(w);
+    upgrademines(w);
+    depletemines(w);
+    openmines(w);
+    shutmines(w);
+    bookkeeping(w);
     double takenback = 0;
-    phasetargets(w, takenback);
-    phaseend(w, takenback);
+    settargets(w, takenback);
+    endorfinalpush(w, takenback);
     w.st.lastyear = static_cast<double>(w.lastyear);
     w.st.thisyear = entryor0(w.st.profile, std::trunc(w.yearindex()) - 1);
     return std::move(w.st);

@@ -162,7 +162,7 @@ struct fieldstep {
 
     void putonline(double u, double life) { state.online.push_back(onlinewell(u, life)); }
 
-    void advance();
+    void deplete();
     void reopen(double target, double& reached);
     void generate(double target, double reached);
     void shut();
@@ -176,9 +176,9 @@ bool samecurve(const cwells& a, const cwells& b)
     return samebits(a.urr, b.urr) && samebits(a.startyear, b.startyear);
 }
 
-// Phase A: every producing well that is still inside its life and has something left produces
+// Depletion: every producing well that is still inside its life and has something left produces
 // this year's volume.
-void fieldstep::advance()
+void fieldstep::deplete()
 {
     if (state.online.empty()) {
         return;
@@ -205,7 +205,7 @@ void fieldstep::advance()
     }
 }
 
-// B1: reopen waiting wells from the back, each on a new curve of its remaining volume.
+// Reopening: waiting wells are reopened from the back, each on a new curve of its remaining volume.
 void fieldstep::reopen(double target, double& reached)
 {
     const std::size_t n = state.waiting.size();
@@ -247,7 +247,8 @@ void fieldstep::reopen(double target, double& reached)
     reached = count + reached > target ? target : reached + count;
 }
 
-// B2: generate the wells still missing, all alike, their URR from the field's well URR curve.
+// Generation: the wells still missing are generated, all alike, their URR from the field's well
+// URR curve.
 void fieldstep::generate(double target, double reached)
 {
     state.generatedprev = state.generated;
@@ -287,7 +288,7 @@ void fieldstep::generate(double target, double reached)
     }
 }
 
-// Phase C: shut the most depleted wells; their production leaves the lists for the rest of
+// Shutting: the most depleted wells are shut; their production leaves the lists for the rest of
 // their lives.
 void fieldstep::shut()
 {
@@ -334,7 +335,8 @@ void fieldstep::shut()
     }
 }
 
-// Phase D: counts, disruptions, cumulative production, next year's target, the end of the field.
+// Bookkeeping: counts, disruptions, cumulative production, next year's target, the end of the
+// field.
 void fieldstep::bookkeeping(bool rescale, double wellgrowth)
 {
     const long long thisindex = static_cast<long long>(yearindex) - 1;
@@ -427,7 +429,7 @@ wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, 
     step.currentyear = settings.fieldstart + settings.yearoffset + yearindex - 1;
     step.lastyear = truncatedint(state.lastyear);
 
-    step.advance();
+    step.deplete();
     if (state.wellstarget > state.wellsprev) {
         const double target = state.wellstarget;
         double reached = state.wellsprev;

@@ -216,7 +216,7 @@ TEST(Wellmodelproc, NegativeRemainingReopensWithNoCurve)
     }
 }
 
-TEST(Wellmodelproc, PhaseAKeepsAWellThroughItsEndYear)
+TEST(Wellmodelproc, DepletionKeepsAWellThroughItsEndYear)
 {
     stepper f;
     wellpainful s = idlefield();
