@@ -5,7 +5,7 @@
 
 #include "models/fields.h"
 #include "models/librarymath.h"
-#include "models/listaccess.h"
+#include "models/wholenumbers.h"
 
 namespace supplysim {
 

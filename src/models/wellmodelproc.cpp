@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "models/fields.h"
-#include "models/listaccess.h"
+#include "models/wholenumbers.h"
 
 namespace supplysim {
 
@@ -88,17 +88,22 @@ struct fieldstep {
     // The traced production in year y (y at or after the step's year).
     double traced(long long y) const { return curve[static_cast<std::size_t>(y - currentyear)]; }
 
-    long long profileindex(long long y) const
+    // The profile and capprofile indices of calendar year y (the list access truncates them).
+    double profileindex(long long y) const
     {
-        return static_cast<long long>(y) - settings.fieldstart - settings.yearoffset;
+        return static_cast<double>(y - settings.fieldstart - settings.yearoffset);
     }
+    double capindex(long long y) const { return static_cast<double>(y) - settings.startbase; }
 
-    long long capindex(long long y) const { return truncatedindex(static_cast<double>(y) - settings.startbase); }
-
+    // Adds `sign` times `amount` to year y of both lists, where they reach it.
     void book(long long y, double amount, double sign)
     {
-        addat(state.profile, profileindex(y), sign * amount);
-        addat(state.capprofile, capindex(y), sign * amount);
+        if (double* entry = entryat(state.profile, profileindex(y))) {
+            *entry += sign * amount;
+        }
+        if (double* entry = entryat(state.capprofile, capindex(y))) {
+            *entry += sign * amount;
+        }
     }
 
     void extendprofile(double life)
@@ -115,9 +120,9 @@ struct fieldstep {
     void extendcapprofile(double life)
     {
         if (life - settings.startbase + 1 >= static_cast<double>(state.capprofile.size())) {
-            const long long size = truncatedindex(life - settings.startbase + 2);
-            if (size > 0) {
-                state.capprofile.resize(static_cast<std::size_t>(size), 0.0);
+            std::size_t size = 0;
+            if (wholecount(life - settings.startbase + 2, size) && size > 0) {
+                state.capprofile.resize(size, 0.0);
             }
         }
     }
@@ -128,7 +133,7 @@ struct fieldstep {
         if (!curve.empty()) {
             const long long last = currentyear + static_cast<long long>(curve.size()) - 1;
             for (long long y = currentyear; y <= last; ++y) {
-                const double trial = readat(state.capprofile, capindex(y)) + traced(y);
+                const double trial = entryor0(state.capprofile, capindex(y)) + traced(y);
                 if (trial > state.peaktrial) {
                     state.peaktrial = trial;
                 }
@@ -347,9 +352,9 @@ void fieldstep::bookkeeping(bool rescale, double wellgrowth)
     state.indisruptionprev = state.indisruption;
     const int disruptionyear = currentyear - settings.yearoffset;
     const std::vector<disr>& disruptions = settings.disruptions;
-    const long long inforce = truncatedindex(state.disruptionindex - 1);
-    if (state.indisruption && inlist(disruptions, inforce) &&
-        disruptions.at(static_cast<std::size_t>(inforce)).endyear == disruptionyear - 1) {
+    std::size_t inforce = 0;
+    if (state.indisruption && wholeindex(state.disruptionindex - 1, disruptions.size(), inforce) &&
+        disruptions[inforce].endyear == disruptionyear - 1) {
         state.indisruption = false;
     }
     for (std::size_t j = 0; j < disruptions.size(); ++j) {
@@ -360,7 +365,7 @@ void fieldstep::bookkeeping(bool rescale, double wellgrowth)
             state.disruptionindex = static_cast<double>(j + 1);
         }
     }
-    const double lastyearprod = yearindex == 1 ? 0.0 : readat(state.profile, thisindex - 1);
+    const double lastyearprod = yearindex == 1 ? 0.0 : entryor0(state.profile, static_cast<double>(thisindex - 1));
     if (yearindex == 1) {
         state.cumprod = 0;
     } else {
@@ -392,9 +397,9 @@ void fieldstep::bookkeeping(bool rescale, double wellgrowth)
             state.wellscontinuous = continuous;
         }
     }
-    const long long disrupted = truncatedindex(state.disruptionindex - 1);
-    if (state.indisruption && inlist(disruptions, disrupted)) {
-        const disr& d = disruptions.at(static_cast<std::size_t>(disrupted));
+    std::size_t disrupted = 0;
+    if (state.indisruption && wholeindex(state.disruptionindex - 1, disruptions.size(), disrupted)) {
+        const disr& d = disruptions[disrupted];
         const double factor =
             d.startfactor + (disruptionyear - d.startyear) * (d.endfactor - d.startfactor) / (d.endyear - d.startyear);
         const double c = std::ceil(factor * state.targetatdisruption);
@@ -405,7 +410,7 @@ void fieldstep::bookkeeping(bool rescale, double wellgrowth)
         }
         state.wellscontinuous = state.wellstarget;
     }
-    if (readat(state.profile, thisindex + 1) == 0.0) {
+    if (entryor0(state.profile, static_cast<double>(thisindex + 1)) == 0.0) {
         if (state.generated - static_cast<double>(state.waiting.size()) == maximwells) {
             state.active = false;
         } else {
@@ -444,7 +449,7 @@ wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, 
     }
     step.bookkeeping(rescale, wellgrowth);
 
-    state.thisyear = readat(state.profile, static_cast<long long>(yearindex) - 1);
+    state.thisyear = entryor0(state.profile, yearindex - 1.0);
     state.lastyear = step.lastyear;
     if (!state.active) {
         // The field has ended and is not stepped again: the room its lists kept for wells goes
