@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "models/deposit.h"
+#include "models/depletion.h"
+#include "models/disruptions.h"
 #include "models/librarymath.h"
 #include "models/wholenumbers.h"
 
@@ -166,40 +168,26 @@ void upgrademines(depositstep& w)
 
 // ---- depletion ----------------------------------------------------------------------------
 
-// Two mines that are not upgraded and have one plain curve.
+// Two mines that are not upgraded and have one plain curve: the same URR, peak and start to the
+// bit, on which alone the plain curve depends (it writes nothing). An upgraded mine's curve may
+// write a message, so it is evaluated for each upgraded mine.
 bool sameplaincurve(const cmines& a, const cmines& b)
 {
     return a.upgraded == -1 && b.upgraded == -1 && samebits(a.urr, b.urr) && samebits(a.peak, b.peak) &&
            samebits(a.startindex, b.startindex);
 }
 
+// A mine that is not upgraded produces in its year index truncated, an upgraded one in the year
+// index itself.
 void depletemines(depositstep& w)
 {
-    if (w.st.online.empty()) {
-        return;
-    }
-    // prevonline takes the list as it stands; online is rebuilt from it in the old prevonline's
-    // storage.
-    std::swap(w.st.prevonline, w.st.online);
-    w.st.online.clear();
-    w.st.online.reserve(w.st.prevonline.size());
-    // Mines opened together follow each other with one curve: a mine that is not upgraded has the
-    // year's production of the one before it when its URR, peak and start are the same to the bit
-    // (the plain curve depends on nothing else and writes nothing).
-    const cmines* evaluated = nullptr;
-    double produced = 0.0;
-    for (const cmines& mine : w.st.prevonline) {
-        if (mine.endindex + 1 > w.yearindex() && mine.remaining > 0) {
-            cmines kept = mine;
-            const double time = mine.upgraded == -1 ? std::trunc(w.yearindex()) : w.yearindex();
-            if (evaluated == nullptr || !sameplaincurve(*evaluated, mine)) {
-                produced = w.production(mine, time);
-                evaluated = &mine;
-            }
-            kept.remaining = mine.remaining - produced;
-            w.st.online.push_back(kept);
-        }
-    }
+    depleteunits(
+        w.st.prevonline, w.st.online, [](std::vector<cmines>& mines, std::size_t count) { mines.reserve(count); },
+        [&w](const cmines& mine) { return mine.endindex + 1 > w.yearindex() && mine.remaining > 0; },
+        [&w](const cmines& mine) {
+            return w.production(mine, mine.upgraded == -1 ? std::trunc(w.yearindex()) : w.yearindex());
+        },
+        sameplaincurve);
 }
 
 // ---- opening ------------------------------------------------------------------------------
@@ -414,44 +402,16 @@ void shutmines(depositstep& w)
 
 // ---- the year's bookkeeping ---------------------------------------------------------------
 
-// The disruption in force (by its 1-based position), or nullptr.
-const disr* disruptioninforce(const depositstep& w)
-{
-    std::size_t index = 0;
-    if (!wholeindex(w.st.disruptionindex - 1, w.set.disruptions.size(), index)) {
-        return nullptr;
-    }
-    return &w.set.disruptions[index];
-}
-
 void bookkeeping(depositstep& w)
 {
     painful& st = w.st;
-    const double deposityear = w.deposityear();
     st.minesprev = st.minestarget;
-    st.indisruptionprev = st.indisruption;
-    if (st.indisruption) {
-        const disr* d = disruptioninforce(w);
-        if (d != nullptr && d->endyear == deposityear - 1) {
-            st.indisruption = false;
-        }
+    if (turndisruptions(st, w.set.disruptions, w.deposityear(), st.minestarget) != 0) {
+        // A deposit also records its reserves and producing mines at the start.
+        st.reservesatdisruption = st.reserves;
+        st.onlineatdisruption = static_cast<double>(st.online.size());
     }
-    for (std::size_t j = 0; j < w.set.disruptions.size(); ++j) {
-        if (w.set.disruptions[j].startyear == deposityear) {
-            st.indisruption = true;
-            st.disruptionflag = false;
-            st.reservesatdisruption = st.reserves;
-            st.targetatdisruption = st.minestarget;
-            st.disruptionindex = static_cast<double>(j + 1);
-            st.onlineatdisruption = static_cast<double>(st.online.size());
-        }
-    }
-    const double previousyear = w.yearindex() == 1 ? 0.0 : entryor0(st.profile, w.yearindex() - 2);
-    if (w.yearindex() == 1) {
-        st.cumprod = 0;
-    } else {
-        st.cumprod += previousyear;
-    }
+    const double previousyear = addlastyear(st, w.yearindex());
     if (w.rejected > 0) {
         st.minestarget -= w.rejected;
         st.minesprev -= w.rejected;
@@ -460,8 +420,7 @@ void bookkeeping(depositstep& w)
         st.developed -= w.rejectedurr;
     }
     if (w.pass.rescale) {
-        st.cumprod = w.set.growthcoefold * st.cumprod / w.set.growthcoef;
-        st.cumprodprev = st.cumprod - previousyear;
+        rescalecumprod(st, w.set.growthcoefold, w.set.growthcoef, previousyear);
     }
 }
 
@@ -584,21 +543,19 @@ void settargets(depositstep& w, double& takenback)
     if (!st.indisruption) {
         return;
     }
-    const disr* d = disruptioninforce(w);
+    const disr* d = disruptionat(w.set.disruptions, st.disruptionindex);
     if (d == nullptr) {
         return;
     }
-    const double disruptionfactor =
-        (w.deposityear() - d->startyear) * (d->endfactor - d->startfactor) / (d->endyear - d->startyear) +
-        d->startfactor;
-    const double reservetarget = disruptionfactor * st.reservesatdisruption;
+    const double factor = disruptionfactor(*d, w.deposityear());
+    const double reservetarget = factor * st.reservesatdisruption;
     if (settledtarget(st, reservetarget)) {
         return;
     }
     if (st.reservesbooked > reservetarget) {
         // Reserves above the target only ever take mines away: a target above the mines the
         // deposit has would open mines whose URR was never developed.
-        const double disruptedtarget = std::ceil(disruptionfactor * st.onlineatdisruption) +
+        const double disruptedtarget = std::ceil(factor * st.onlineatdisruption) +
                                        (st.targetatdisruption - st.onlineatdisruption);
         if (disruptedtarget < st.minestarget) {
             st.minestarget = disruptedtarget;

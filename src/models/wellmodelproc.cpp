@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "models/depletion.h"
+#include "models/disruptions.h"
 #include "models/fields.h"
 #include "models/wholenumbers.h"
 
@@ -185,29 +187,10 @@ bool samecurve(const cwells& a, const cwells& b)
 // this year's volume.
 void fieldstep::deplete()
 {
-    if (state.online.empty()) {
-        return;
-    }
-    // prevonline takes the list as it stands; online is rebuilt from it in the old prevonline's
-    // storage, so that no well is copied twice.
-    std::swap(state.prevonline, state.online);
-    std::vector<cwells>& online = state.online;
-    online.clear();
-    makeroom(online, state.prevonline.size());
-    // Wells put on line together follow each other with one curve: the year's production is
-    // evaluated once for each run of them.
-    const cwells* evaluated = nullptr;
-    double produced = 0.0;
-    for (const cwells& well : state.prevonline) {
-        if (well.endyear + 1 > currentyear && well.remaining > 0) {
-            if (evaluated == nullptr || !samecurve(*evaluated, well)) {
-                produced = production(well.urr, well.startyear, currentyear);
-                evaluated = &well;
-            }
-            online.push_back(well);
-            online.back().remaining = well.remaining - produced;
-        }
-    }
+    depleteunits(
+        state.prevonline, state.online, [this](std::vector<cwells>& wells, std::size_t count) { makeroom(wells, count); },
+        [this](const cwells& well) { return well.endyear + 1 > currentyear && well.remaining > 0; },
+        [this](const cwells& well) { return production(well.urr, well.startyear, currentyear); }, samecurve);
 }
 
 // Reopening: waiting wells are reopened from the back, each on a new curve of its remaining volume.
@@ -349,36 +332,16 @@ void fieldstep::bookkeeping(bool rescale, double wellgrowth)
         state.profile.push_back(0.0);
     }
     state.wellsprev = state.wellstarget;
-    state.indisruptionprev = state.indisruption;
-    const int disruptionyear = currentyear - settings.yearoffset;
-    const std::vector<disr>& disruptions = settings.disruptions;
-    std::size_t inforce = 0;
-    if (state.indisruption && wholeindex(state.disruptionindex - 1, disruptions.size(), inforce) &&
-        disruptions[inforce].endyear == disruptionyear - 1) {
-        state.indisruption = false;
-    }
-    for (std::size_t j = 0; j < disruptions.size(); ++j) {
-        if (disruptions[j].startyear == disruptionyear) {
-            state.indisruption = true;
-            state.disruptionflag = false;
-            state.targetatdisruption = state.wellstarget;
-            state.disruptionindex = static_cast<double>(j + 1);
-        }
-    }
-    const double lastyearprod = yearindex == 1 ? 0.0 : entryor0(state.profile, static_cast<double>(thisindex - 1));
-    if (yearindex == 1) {
-        state.cumprod = 0;
-    } else {
-        state.cumprod += lastyearprod;
-    }
+    const double disruptionyear = static_cast<double>(currentyear - settings.yearoffset);
+    turndisruptions(state, settings.disruptions, disruptionyear, state.wellstarget);
+    const double lastyearprod = addlastyear(state, yearindex);
     if (rejected > 0) {
         state.wellstarget -= rejected;
         state.wellsprev -= rejected;
         state.wellscontinuous = state.wellstarget;
     }
     if (rescale) {
-        state.cumprod = settings.wellratefactorold * state.cumprod / settings.wellratefactor;
-        state.cumprodprev = state.cumprod - lastyearprod;
+        rescalecumprod(state, settings.wellratefactorold, settings.wellratefactor, lastyearprod);
     }
     const double increase = state.cumprod - state.cumprodprev;
     state.cumprodprev = state.cumprod;
@@ -397,12 +360,9 @@ void fieldstep::bookkeeping(bool rescale, double wellgrowth)
             state.wellscontinuous = continuous;
         }
     }
-    std::size_t disrupted = 0;
-    if (state.indisruption && wholeindex(state.disruptionindex - 1, disruptions.size(), disrupted)) {
-        const disr& d = disruptions[disrupted];
-        const double factor =
-            d.startfactor + (disruptionyear - d.startyear) * (d.endfactor - d.startfactor) / (d.endyear - d.startyear);
-        const double c = std::ceil(factor * state.targetatdisruption);
+    const disr* d = state.indisruption ? disruptionat(settings.disruptions, state.disruptionindex) : nullptr;
+    if (d != nullptr) {
+        const double c = std::ceil(disruptionfactor(*d, disruptionyear) * state.targetatdisruption);
         if (maximwells > c) {
             state.wellstarget = c >= 0 ? c : 0;
         } else {
