@@ -57,6 +57,28 @@ TEST(Wellcurve, TimeIsTheFifthArgumentOfTheYearlyProduction)
     EXPECT_EQ(prodwellattimet(100, 40, 10, 2004, 2000, 0.2, 2), 0.0);
 }
 
+// The length the input checks hold against their limit is the curve's own: the curve of URR 1
+// from 0 has produced its URR just past it, and its life is that length rounded up, plus one.
+TEST(Wellcurve, LengthIsWhereTheCurveOfUrrOneEnds)
+{
+    struct row {
+        double peakfrac, declinefrac, finalfrac, rampyears;
+    };
+    const row rows[] = {{0.1, 0.4, 0.2, 2}, {0.05, 1.0, 0.5, 0}, {0.3, 0.05, 0.01, 7.5}, {0.001, 0.9, 0.99, 1}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.peakfrac);
+        const double length = wellcurvelength(r.peakfrac, r.declinefrac, r.finalfrac, r.rampyears);
+        const auto cumm1 = [&](double t) {
+            return cumm_well(t, 1, r.declinefrac, r.peakfrac, 0, r.finalfrac, r.rampyears);
+        };
+        EXPECT_LT(cumm1(length * (1 - 1e-9)), 1);
+        EXPECT_EQ(cumm1(length * (1 + 1e-12)), 1);
+        EXPECT_EQ(well_life(1, r.declinefrac, r.peakfrac, 0, r.finalfrac, r.rampyears), std::ceil(length + 1));
+    }
+    // The example's wells, of URR 100 from 2000: the same length.
+    EXPECT_EQ(well_life(U, D, P, T0, F, R), std::ceil(T0 + wellcurvelength(P / U, D / U, F, R) + 1));
+}
+
 TEST(Wellcurve, NoRampStartsOnThePlateau)
 {
     EXPECT_EQ(cumm_well(T0 + 0.5, U, D, P, T0, F, 0.0), 0.5 * P);
