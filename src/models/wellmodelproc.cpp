@@ -169,11 +169,18 @@ struct fieldstep {
 
     void putonline(double u, double life) { state.online.push_back(onlinewell(u, life)); }
 
+    // The year in which the field's disruptions are matched: the step's year less the year offset.
+    double disruptionyear() const { return static_cast<double>(currentyear - settings.yearoffset); }
+
     void deplete();
     void reopen(double target, double& reached);
     void generate(double target, double reached);
     void shut();
     void bookkeeping(bool rescale, double wellgrowth);
+    double closeyear(bool rescale);
+    void normaltarget(double increase, double wellgrowth);
+    void disruptedtarget();
+    void endorfinalpush();
 };
 
 // Wells of one curve: the same URR and start year, to the bit, so that every evaluation of one
@@ -323,17 +330,30 @@ void fieldstep::shut()
     }
 }
 
-// Bookkeeping: counts, disruptions, cumulative production, next year's target, the end of the
-// field.
+// Bookkeeping: the year's books, next year's target by the normal or the disrupted rule, and the
+// end of the field.
 void fieldstep::bookkeeping(bool rescale, double wellgrowth)
+{
+    const double increase = closeyear(rescale);
+    if (!state.finalpush && !state.indisruption) {
+        normaltarget(increase, wellgrowth);
+    }
+    disruptedtarget();
+    endorfinalpush();
+}
+
+// The year's books: this year's count, the disruptions' turn, the cumulative production brought
+// up to the end of last year, the candidates the cap test rejected taken off the counts, the
+// rescale after a change record. Returns the increase of the cumulative production, last year's
+// production.
+double fieldstep::closeyear(bool rescale)
 {
     const long long thisindex = static_cast<long long>(yearindex) - 1;
     if (yearindex == 1 || static_cast<long long>(state.profile.size()) <= thisindex - 1) {
         state.profile.push_back(0.0);
     }
     state.wellsprev = state.wellstarget;
-    const double disruptionyear = static_cast<double>(currentyear - settings.yearoffset);
-    turndisruptions(state, settings.disruptions, disruptionyear, state.wellstarget);
+    turndisruptions(state, settings.disruptions, disruptionyear(), state.wellstarget);
     const double lastyearprod = addlastyear(state, yearindex);
     if (rejected > 0) {
         state.wellstarget -= rejected;
@@ -345,36 +365,55 @@ void fieldstep::bookkeeping(bool rescale, double wellgrowth)
     }
     const double increase = state.cumprod - state.cumprodprev;
     state.cumprodprev = state.cumprod;
+    return increase;
+}
 
+// The normal well-count rule: the wells grow with last year's share of the field's URR and by
+// wellgrowth, to at least 1 and at most maximwells; the unrounded count stands still while this
+// year's count and the next are both maximwells.
+void fieldstep::normaltarget(double increase, double wellgrowth)
+{
     const double maximwells = settings.maximwells;
-    if (!state.finalpush && !state.indisruption) {
-        const double continuous = increase / settings.fieldurr * settings.wellratefactor + state.wellscontinuous +
-                                  wellgrowth * state.wellscontinuous;
-        const double c = std::ceil(continuous);
-        if (maximwells > c) {
-            state.wellstarget = c >= 1.0 ? c : 1.0;
-        } else {
-            state.wellstarget = maximwells;
-        }
-        if (!(state.wellsprev == maximwells && state.wellstarget == maximwells)) {
-            state.wellscontinuous = continuous;
-        }
+    const double continuous = increase / settings.fieldurr * settings.wellratefactor + state.wellscontinuous +
+                              wellgrowth * state.wellscontinuous;
+    const double c = std::ceil(continuous);
+    if (maximwells > c) {
+        state.wellstarget = c >= 1.0 ? c : 1.0;
+    } else {
+        state.wellstarget = maximwells;
     }
+    if (!(state.wellsprev == maximwells && state.wellstarget == maximwells)) {
+        state.wellscontinuous = continuous;
+    }
+}
+
+// The disrupted rule, while a disruption is in force: its factor times the target at its start,
+// to at least 0 and at most maximwells.
+void fieldstep::disruptedtarget()
+{
     const disr* d = state.indisruption ? disruptionat(settings.disruptions, state.disruptionindex) : nullptr;
-    if (d != nullptr) {
-        const double c = std::ceil(disruptionfactor(*d, disruptionyear) * state.targetatdisruption);
-        if (maximwells > c) {
-            state.wellstarget = c >= 0 ? c : 0;
-        } else {
-            state.wellstarget = maximwells;
-        }
-        state.wellscontinuous = state.wellstarget;
+    if (d == nullptr) {
+        return;
     }
-    if (entryor0(state.profile, static_cast<double>(thisindex + 1)) == 0.0) {
-        if (state.generated - static_cast<double>(state.waiting.size()) == maximwells) {
+    const double maximwells = settings.maximwells;
+    const double c = std::ceil(disruptionfactor(*d, disruptionyear()) * state.targetatdisruption);
+    if (maximwells > c) {
+        state.wellstarget = c >= 0 ? c : 0;
+    } else {
+        state.wellstarget = maximwells;
+    }
+    state.wellscontinuous = state.wellstarget;
+}
+
+// Nothing booked for next year: the field ends when every well it may have has been generated and
+// none waits; else a final push brings in the rest.
+void fieldstep::endorfinalpush()
+{
+    if (entryor0(state.profile, static_cast<double>(yearindex)) == 0.0) {
+        if (state.generated - static_cast<double>(state.waiting.size()) == settings.maximwells) {
             state.active = false;
         } else {
-            state.wellstarget = maximwells;
+            state.wellstarget = settings.maximwells;
             state.finalpush = true;
         }
     }
