@@ -97,6 +97,8 @@ void extendprofile(depositstep& w, double year)
 
 // ---- set-up and upgrades ------------------------------------------------------------------
 
+// Set-up: the carried lastyear as the integer it is passed as, and how many upgrades the year may
+// try (from the mines generated and not waiting, and the excess shortage).
 void setup(depositstep& w)
 {
     w.lastyear = truncatedint(w.st.lastyear);
@@ -143,6 +145,8 @@ bool tryupgrade(depositstep& w, cmines& mine)
     return true;
 }
 
+// Upgrades: the mines that qualify, the most remaining first, are tried while upgradecount lasts
+// (a rejected try uses its slot); online becomes the others in reverse order, then the candidates.
 void upgrademines(depositstep& w)
 {
     if (!(w.upgradecount > 0) || w.st.online.empty()) {
@@ -177,12 +181,14 @@ bool sameplaincurve(const cmines& a, const cmines& b)
            samebits(a.startindex, b.startindex);
 }
 
-// A mine that is not upgraded produces in its year index truncated, an upgraded one in the year
-// index itself.
+// Depletion: every producing mine still inside its life and with something left produces this
+// year's volume, a mine that is not upgraded in the year index truncated, an upgraded one in the
+// year index itself.
 void depletemines(depositstep& w)
 {
     depleteunits(
-        w.st.prevonline, w.st.online, [](std::vector<cmines>& mines, std::size_t count) { mines.reserve(count); },
+        w.st.prevonline, w.st.online,
+        [](std::vector<cmines>& mines, std::size_t count) { mines.reserve(count); },
         [&w](const cmines& mine) { return mine.endindex + 1 > w.yearindex() && mine.remaining > 0; },
         [&w](const cmines& mine) {
             return w.production(mine, mine.upgraded == -1 ? std::trunc(w.yearindex()) : w.yearindex());
@@ -345,6 +351,8 @@ void opennewmines(depositstep& w, double minesprovided)
     forwhole(1, n, [&](double) { st.online.push_back(mine); });
 }
 
+// Opening, when the target asks for more mines than last year's: waiting mines reopened first,
+// then new standard mines.
 void openmines(depositstep& w)
 {
     if (!(w.st.minestarget > w.st.minesprev)) {
@@ -361,6 +369,8 @@ void openmines(depositstep& w)
 
 // ---- shutting -----------------------------------------------------------------------------
 
+// Shutting, when the target asks for fewer mines than last year's: the chosen mines move to the
+// back of waiting with their reserves as URR, and leave the books for the rest of their lives.
 void shutmines(depositstep& w)
 {
     painful& st = w.st;
@@ -402,6 +412,9 @@ void shutmines(depositstep& w)
 
 // ---- the year's bookkeeping ---------------------------------------------------------------
 
+// The year's bookkeeping: this year's count, the disruptions' turn, the cumulative production
+// brought up to the end of last year, the units the cap test rejected taken off the counts and
+// the books, the rescale after a change record.
 void bookkeeping(depositstep& w)
 {
     painful& st = w.st;
@@ -517,33 +530,38 @@ bool settledtarget(painful& st, double reservetarget)
     return true;
 }
 
-void settargets(depositstep& w, double& takenback)
+// The normal rule: the reserves relax toward growthlevel at a pace set by last year's production
+// (cumprodchange) and grow by reservegrowth; surplus mines are counted off, and waiting and new
+// mines counted in, to match.
+void normaltarget(depositstep& w, double cumprodchange, double& takenback)
 {
     painful& st = w.st;
-    const double cumprodchange = st.cumprod - st.cumprodprev;
-    st.cumprodprev = st.cumprod;
-    if (!st.finalpush && !st.indisruption) {
-        const double growthlevel = w.set.growthlevel;
-        const double reserveweight = std::exp(-w.set.growthcoef * cumprodchange / w.set.totalurr);
-        // Booked reserves of 0 take the limit of the law as reserves go to 0.
-        const double reservetarget =
-            st.reserves == 0 ? growthlevel - growthlevel * reserveweight
-                             : st.reserves * ((growthlevel - growthlevel * reserveweight) / st.reserves +
-                                              reserveweight + w.pass.reservegrowth);
-        if (!settledtarget(st, reservetarget)) {
-            if (st.reservesbooked > reservetarget) {
-                removesurplus(w, reservetarget);
-            }
-            fill(w, reservetarget, takenback);
-            if (st.developed == w.set.totalurr) {
-                st.reservesbooked = st.reserves;
-            }
-        }
-    }
-    if (!st.indisruption) {
+    const double growthlevel = w.set.growthlevel;
+    const double reserveweight = std::exp(-w.set.growthcoef * cumprodchange / w.set.totalurr);
+    // Booked reserves of 0 take the limit of the law as reserves go to 0.
+    const double reservetarget =
+        st.reserves == 0 ? growthlevel - growthlevel * reserveweight
+                         : st.reserves * ((growthlevel - growthlevel * reserveweight) / st.reserves +
+                                          reserveweight + w.pass.reservegrowth);
+    if (settledtarget(st, reservetarget)) {
         return;
     }
-    const disr* d = disruptionat(w.set.disruptions, st.disruptionindex);
+    if (st.reservesbooked > reservetarget) {
+        removesurplus(w, reservetarget);
+    }
+    fill(w, reservetarget, takenback);
+    if (st.developed == w.set.totalurr) {
+        st.reservesbooked = st.reserves;
+    }
+}
+
+// The disrupted rule, while a disruption is in force: its factor times the reserves at its start;
+// reserves above that lower the mine target from the mines at its start, and a target above the
+// developed URR counts mines in as the normal rule does.
+void disruptedtarget(depositstep& w, double& takenback)
+{
+    painful& st = w.st;
+    const disr* d = st.indisruption ? disruptionat(w.set.disruptions, st.disruptionindex) : nullptr;
     if (d == nullptr) {
         return;
     }
@@ -555,16 +573,29 @@ void settargets(depositstep& w, double& takenback)
     if (st.reservesbooked > reservetarget) {
         // Reserves above the target only ever take mines away: a target above the mines the
         // deposit has would open mines whose URR was never developed.
-        const double disruptedtarget = std::ceil(factor * st.onlineatdisruption) +
-                                       (st.targetatdisruption - st.onlineatdisruption);
-        if (disruptedtarget < st.minestarget) {
-            st.minestarget = disruptedtarget;
+        const double minestarget = std::ceil(factor * st.onlineatdisruption) +
+                                   (st.targetatdisruption - st.onlineatdisruption);
+        if (minestarget < st.minestarget) {
+            st.minestarget = minestarget;
         }
     }
     fill(w, reservetarget, takenback);
     if (st.developed == w.set.totalurr) {
         st.reservesbooked = st.reserves;
     }
+}
+
+// Next year's reserve and mine targets: by the normal rule unless in a final push or a
+// disruption, and by the disrupted rule in a disruption.
+void settargets(depositstep& w, double& takenback)
+{
+    painful& st = w.st;
+    const double cumprodchange = st.cumprod - st.cumprodprev;
+    st.cumprodprev = st.cumprod;
+    if (!st.finalpush && !st.indisruption) {
+        normaltarget(w, cumprodchange, takenback);
+    }
+    disruptedtarget(w, takenback);
 }
 
 // ---- the end of the deposit ---------------------------------------------------------------

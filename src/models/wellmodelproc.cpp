@@ -108,6 +108,8 @@ struct fieldstep {
         }
     }
 
+    // profile reaches the last year of a life L: a 0 for every year after lastyear through L,
+    // which becomes lastyear.
     void extendprofile(double life)
     {
         if (life > lastyear) {
@@ -119,6 +121,8 @@ struct fieldstep {
         }
     }
 
+    // capprofile reaches a life L: when L - startbase + 1 is not below its size, zeros up to
+    // trunc(L - startbase + 2) entries, one more than the last year needs.
     void extendcapprofile(double life)
     {
         if (life - settings.startbase + 1 >= static_cast<double>(state.capprofile.size())) {
@@ -195,9 +199,11 @@ bool samecurve(const cwells& a, const cwells& b)
 void fieldstep::deplete()
 {
     depleteunits(
-        state.prevonline, state.online, [this](std::vector<cwells>& wells, std::size_t count) { makeroom(wells, count); },
+        state.prevonline, state.online,
+        [this](std::vector<cwells>& wells, std::size_t count) { makeroom(wells, count); },
         [this](const cwells& well) { return well.endyear + 1 > currentyear && well.remaining > 0; },
-        [this](const cwells& well) { return production(well.urr, well.startyear, currentyear); }, samecurve);
+        [this](const cwells& well) { return production(well.urr, well.startyear, currentyear); },
+        samecurve);
 }
 
 // Reopening: waiting wells are reopened from the back, each on a new curve of its remaining volume.
