@@ -27,17 +27,6 @@ inline constexpr std::size_t fieldsizeshape = 16;
 inline constexpr std::size_t totalurr = 17;
 }  // namespace fieldcolumn
 
-}  // namespace
-
-double wellcurvelength(double peakfrac, double declinefrac, double finalfrac, double rampyears)
-{
-    const double plateau = (1 - declinefrac) / peakfrac - 0.5 * rampyears;
-    const double decline = -std::log(finalfrac) * declinefrac / ((1 - finalfrac) * peakfrac);
-    return rampyears + plateau + decline;
-}
-
-namespace {
-
 // Every field the set can create (1 to numberfields) must get a finite URR above 0 from the
 // field-size curve. A field's share is smallest at an end of the curve, but rounding can leave a
 // field inside it with nothing while both ends get something (70 fields of fieldsizeshape 38.5:

@@ -119,8 +119,7 @@ inline constexpr double bytespermine = 640.0;
 // the result series.
 inline constexpr double runmemorylimit = 3.0 * 1024 * 1024 * 1024;
 
-// Years from the start of a well's curve to the end of its decline: ramp, plateau and decline.
-double wellcurvelength(double peakfrac, double declinefrac, double finalfrac, double rampyears);
+// The longest well curve a run takes, in years (wellcurvelength, models/wells.h).
 inline constexpr double longestwellcurve = 10000.0;
 
 // Truncation toward zero of v fits a 32-bit signed integer (false for NaN and infinities).

@@ -1,6 +1,6 @@
-// The yearly step of one deposit, phase by phase: set-up, upgrades (U), depletion (P), opening
-// (O), shutting (S), the year's bookkeeping (D), reserve growth and the mine target (R), the end
-// of the deposit (F) and the result.
+// The yearly step of one deposit, in the order it runs: set-up, upgrades of producing mines, their
+// depletion, the opening of mines (waiting mines reopened, then new ones), shutting, the year's
+// bookkeeping, the reserve and mine targets, the end of the deposit and the result.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "models/deposit.h"
+#include "models/depletion.h"
+#include "models/disruptions.h"
 #include "models/librarymath.h"
 #include "models/wholenumbers.h"
 
@@ -30,7 +32,7 @@ struct depositstep {
     std::ostream& out;
     std::int32_t lastyear = 0;  // the parameter of that name is an integer
     std::vector<double> trial;  // trial totals of the cap test, never cleared within the call
-    double rejected = 0.0;      // units the cap test rejected in phase O
+    double rejected = 0.0;      // units the cap test rejected while mines were opened
     double rejectedurr = 0.0;   // their URR
     double upgradecount = 0.0;
 
@@ -94,8 +96,10 @@ void extendprofile(depositstep& w, double year)
     w.lastyear = truncatedint(year);
 }
 
-// ---- set-up and phase U -------------------------------------------------------------------
+// ---- set-up and upgrades ------------------------------------------------------------------
 
+// Set-up: the carried lastyear as the integer it is passed as, and how many upgrades the year may
+// try (from the mines generated and not waiting, and the excess shortage).
 void setup(depositstep& w)
 {
     w.lastyear = truncatedint(w.st.lastyear);
@@ -143,7 +147,9 @@ bool tryupgrade(depositstep& w, cmines& mine)
     return true;
 }
 
-void phaseupgrades(depositstep& w)
+// Upgrades: the mines that qualify, the most remaining first, are tried while upgradecount lasts
+// (a rejected try uses its slot); online becomes the others in reverse order, then the candidates.
+void upgrademines(depositstep& w)
 {
     if (!(w.upgradecount > 0) || w.st.online.empty()) {
         return;
@@ -166,45 +172,33 @@ void phaseupgrades(depositstep& w)
     w.st.online = std::move(newonline);
 }
 
-// ---- phase P ------------------------------------------------------------------------------
+// ---- depletion ----------------------------------------------------------------------------
 
-// Two mines that are not upgraded and have one plain curve.
+// Two mines that are not upgraded and have one plain curve: the same URR, peak and start to the
+// bit, on which alone the plain curve depends (it writes nothing). An upgraded mine's curve may
+// write a message, so it is evaluated for each upgraded mine.
 bool sameplaincurve(const cmines& a, const cmines& b)
 {
     return a.upgraded == -1 && b.upgraded == -1 && samebits(a.urr, b.urr) && samebits(a.peak, b.peak) &&
            samebits(a.startindex, b.startindex);
 }
 
-void phasedepletion(depositstep& w)
+// Depletion: every producing mine still inside its life and with something left produces this
+// year's volume, a mine that is not upgraded in the year index truncated, an upgraded one in the
+// year index itself.
+void depletemines(depositstep& w)
 {
-    if (w.st.online.empty()) {
-        return;
-    }
-    // prevonline takes the list as it stands; online is rebuilt from it in the old prevonline's
-    // storage.
-    std::swap(w.st.prevonline, w.st.online);
-    w.st.online.clear();
-    w.st.online.reserve(w.st.prevonline.size());
-    // Mines opened together follow each other with one curve: a mine that is not upgraded has the
-    // year's production of the one before it when its URR, peak and start are the same to the bit
-    // (the plain curve depends on nothing else and writes nothing).
-    const cmines* evaluated = nullptr;
-    double produced = 0.0;
-    for (const cmines& mine : w.st.prevonline) {
-        if (mine.endindex + 1 > w.yearindex() && mine.remaining > 0) {
-            cmines kept = mine;
-            const double time = mine.upgraded == -1 ? std::trunc(w.yearindex()) : w.yearindex();
-            if (evaluated == nullptr || !sameplaincurve(*evaluated, mine)) {
-                produced = w.production(mine, time);
-                evaluated = &mine;
-            }
-            kept.remaining = mine.remaining - produced;
-            w.st.online.push_back(kept);
-        }
-    }
+    depleteunits(
+        w.st.prevonline, w.st.online,
+        [](std::vector<cmines>& mines, std::size_t count) { mines.reserve(count); },
+        [&w](const cmines& mine) { return mine.endindex + 1 > w.yearindex() && mine.remaining > 0; },
+        [&w](const cmines& mine) {
+            return w.production(mine, mine.upgraded == -1 ? std::trunc(w.yearindex()) : w.yearindex());
+        },
+        sameplaincurve);
 }
 
-// ---- phase O ------------------------------------------------------------------------------
+// ---- opening ------------------------------------------------------------------------------
 
 // The production of a unit over the calendar years from this year to its lifeyear, as profile
 // indices with the production there.
@@ -278,7 +272,8 @@ bool tryreopen(depositstep& w, cmines copy)
     return true;
 }
 
-// Step O-A; returns the mines provided: last year's count raised by every tried mine.
+// Reopens waiting mines from the back of the list while the target asks for more; returns the
+// mines provided: last year's count raised by every mine tried, accepted or not.
 double reopenwaiting(depositstep& w)
 {
     painful& st = w.st;
@@ -303,7 +298,8 @@ double reopenwaiting(depositstep& w)
     return waitingcount + st.minesprev > st.minestarget ? st.minestarget : st.minesprev + waitingcount;
 }
 
-// Step O-B.
+// Opens new standard mines from the mines provided up to the target, each through the cap test
+// when it is on (a rejected one waits); with the cap off all of them at once.
 void opennewmines(depositstep& w, double minesprovided)
 {
     painful& st = w.st;
@@ -357,7 +353,9 @@ void opennewmines(depositstep& w, double minesprovided)
     forwhole(1, n, [&](double) { st.online.push_back(mine); });
 }
 
-void phaseopening(depositstep& w)
+// Opening, when the target asks for more mines than last year's: waiting mines reopened first,
+// then new standard mines.
+void openmines(depositstep& w)
 {
     if (!(w.st.minestarget > w.st.minesprev)) {
         return;
@@ -371,9 +369,11 @@ void phaseopening(depositstep& w)
     }
 }
 
-// ---- phase S ------------------------------------------------------------------------------
+// ---- shutting -----------------------------------------------------------------------------
 
-void phaseshutting(depositstep& w)
+// Shutting, when the target asks for fewer mines than last year's: the chosen mines move to the
+// back of waiting with their reserves as URR, and leave the books for the rest of their lives.
+void shutmines(depositstep& w)
 {
     painful& st = w.st;
     if (!(st.minesprev > st.minestarget)) {
@@ -412,46 +412,21 @@ void phaseshutting(depositstep& w)
     }
 }
 
-// ---- phase D ------------------------------------------------------------------------------
+// ---- the year's bookkeeping ---------------------------------------------------------------
 
-// The disruption in force (by its 1-based position), or nullptr.
-const disr* disruptioninforce(const depositstep& w)
-{
-    std::size_t index = 0;
-    if (!wholeindex(w.st.disruptionindex - 1, w.set.disruptions.size(), index)) {
-        return nullptr;
-    }
-    return &w.set.disruptions[index];
-}
-
-void phasebookkeeping(depositstep& w)
+// The year's bookkeeping: this year's count, the disruptions' turn, the cumulative production
+// brought up to the end of last year, the units the cap test rejected taken off the counts and
+// the books, the rescale after a change record.
+void bookkeeping(depositstep& w)
 {
     painful& st = w.st;
-    const double deposityear = w.deposityear();
     st.minesprev = st.minestarget;
-    st.indisruptionprev = st.indisruption;
-    if (st.indisruption) {
-        const disr* d = disruptioninforce(w);
-        if (d != nullptr && d->endyear == deposityear - 1) {
-            st.indisruption = false;
-        }
+    if (turndisruptions(st, w.set.disruptions, w.deposityear(), st.minestarget) != 0) {
+        // A deposit also records its reserves and producing mines at the start.
+        st.reservesatdisruption = st.reserves;
+        st.onlineatdisruption = static_cast<double>(st.online.size());
     }
-    for (std::size_t j = 0; j < w.set.disruptions.size(); ++j) {
-        if (w.set.disruptions[j].startyear == deposityear) {
-            st.indisruption = true;
-            st.disruptionflag = false;
-            st.reservesatdisruption = st.reserves;
-            st.targetatdisruption = st.minestarget;
-            st.disruptionindex = static_cast<double>(j + 1);
-            st.onlineatdisruption = static_cast<double>(st.online.size());
-        }
-    }
-    const double previousyear = w.yearindex() == 1 ? 0.0 : entryor0(st.profile, w.yearindex() - 2);
-    if (w.yearindex() == 1) {
-        st.cumprod = 0;
-    } else {
-        st.cumprod += previousyear;
-    }
+    const double previousyear = addlastyear(st, w.yearindex());
     if (w.rejected > 0) {
         st.minestarget -= w.rejected;
         st.minesprev -= w.rejected;
@@ -460,12 +435,11 @@ void phasebookkeeping(depositstep& w)
         st.developed -= w.rejectedurr;
     }
     if (w.pass.rescale) {
-        st.cumprod = w.set.growthcoefold * st.cumprod / w.set.growthcoef;
-        st.cumprodprev = st.cumprod - previousyear;
+        rescalecumprod(st, w.set.growthcoefold, w.set.growthcoef, previousyear);
     }
 }
 
-// ---- phase R ------------------------------------------------------------------------------
+// ---- reserve and mine targets -------------------------------------------------------------
 
 void sizenewmine(depositstep& w)
 {
@@ -558,50 +532,53 @@ bool settledtarget(painful& st, double reservetarget)
     return true;
 }
 
-void phasetargets(depositstep& w, double& takenback)
+// The normal rule: the reserves relax toward growthlevel at a pace set by last year's production
+// (cumprodchange) and grow by reservegrowth; surplus mines are counted off, and waiting and new
+// mines counted in, to match.
+void normaltarget(depositstep& w, double cumprodchange, double& takenback)
 {
     painful& st = w.st;
-    const double cumprodchange = st.cumprod - st.cumprodprev;
-    st.cumprodprev = st.cumprod;
-    if (!st.finalpush && !st.indisruption) {
-        const double growthlevel = w.set.growthlevel;
-        const double reserveweight = std::exp(-w.set.growthcoef * cumprodchange / w.set.totalurr);
-        // Booked reserves of 0 take the limit of the law as reserves go to 0.
-        const double reservetarget =
-            st.reserves == 0 ? growthlevel - growthlevel * reserveweight
-                             : st.reserves * ((growthlevel - growthlevel * reserveweight) / st.reserves +
-                                              reserveweight + w.pass.reservegrowth);
-        if (!settledtarget(st, reservetarget)) {
-            if (st.reservesbooked > reservetarget) {
-                removesurplus(w, reservetarget);
-            }
-            fill(w, reservetarget, takenback);
-            if (st.developed == w.set.totalurr) {
-                st.reservesbooked = st.reserves;
-            }
-        }
-    }
-    if (!st.indisruption) {
+    const double growthlevel = w.set.growthlevel;
+    const double reserveweight = std::exp(-w.set.growthcoef * cumprodchange / w.set.totalurr);
+    // Booked reserves of 0 take the limit of the law as reserves go to 0.
+    const double reservetarget =
+        st.reserves == 0 ? growthlevel - growthlevel * reserveweight
+                         : st.reserves * ((growthlevel - growthlevel * reserveweight) / st.reserves +
+                                          reserveweight + w.pass.reservegrowth);
+    if (settledtarget(st, reservetarget)) {
         return;
     }
-    const disr* d = disruptioninforce(w);
+    if (st.reservesbooked > reservetarget) {
+        removesurplus(w, reservetarget);
+    }
+    fill(w, reservetarget, takenback);
+    if (st.developed == w.set.totalurr) {
+        st.reservesbooked = st.reserves;
+    }
+}
+
+// The disrupted rule, while a disruption is in force: its factor times the reserves at its start;
+// reserves above that lower the mine target from the mines at its start, and a target above the
+// developed URR counts mines in as the normal rule does.
+void disruptedtarget(depositstep& w, double& takenback)
+{
+    painful& st = w.st;
+    const disr* d = st.indisruption ? disruptionat(w.set.disruptions, st.disruptionindex) : nullptr;
     if (d == nullptr) {
         return;
     }
-    const double disruptionfactor =
-        (w.deposityear() - d->startyear) * (d->endfactor - d->startfactor) / (d->endyear - d->startyear) +
-        d->startfactor;
-    const double reservetarget = disruptionfactor * st.reservesatdisruption;
+    const double factor = disruptionfactor(*d, w.deposityear());
+    const double reservetarget = factor * st.reservesatdisruption;
     if (settledtarget(st, reservetarget)) {
         return;
     }
     if (st.reservesbooked > reservetarget) {
         // Reserves above the target only ever take mines away: a target above the mines the
         // deposit has would open mines whose URR was never developed.
-        const double disruptedtarget = std::ceil(disruptionfactor * st.onlineatdisruption) +
-                                       (st.targetatdisruption - st.onlineatdisruption);
-        if (disruptedtarget < st.minestarget) {
-            st.minestarget = disruptedtarget;
+        const double minestarget = std::ceil(factor * st.onlineatdisruption) +
+                                   (st.targetatdisruption - st.onlineatdisruption);
+        if (minestarget < st.minestarget) {
+            st.minestarget = minestarget;
         }
     }
     fill(w, reservetarget, takenback);
@@ -610,9 +587,24 @@ void phasetargets(depositstep& w, double& takenback)
     }
 }
 
-// ---- phase F ------------------------------------------------------------------------------
+// Next year's reserve and mine targets: by the normal rule unless in a final push or a
+// disruption, and by the disrupted rule in a disruption.
+void settargets(depositstep& w, double& takenback)
+{
+    painful& st = w.st;
+    const double cumprodchange = st.cumprod - st.cumprodprev;
+    st.cumprodprev = st.cumprod;
+    if (!st.finalpush && !st.indisruption) {
+        normaltarget(w, cumprodchange, takenback);
+    }
+    disruptedtarget(w, takenback);
+}
 
-void phaseend(depositstep& w, double& takenback)
+// ---- the end of the deposit ---------------------------------------------------------------
+
+// When next year has nothing booked and no further mine is wanted: the deposit ends when nothing is
+// left to develop, else it makes a final push that develops the rest at once.
+void endorfinalpush(depositstep& w, double& takenback)
 {
     painful& st = w.st;
     const double threshold = librarypow(10.0, -7.0);
@@ -652,14 +644,14 @@ painful painfulmodelproc(painful state, const depositsettings& settings, const d
 {
     depositstep w(std::move(state), settings, pass, out);
     setup(w);
-    phaseupgrades(w);
-    phasedepletion(w);
-    phaseopening(w);
-    phaseshutting(w);
-    phasebookkeeping(w);
+    upgrademines(w);
+    depletemines(w);
+    openmines(w);
+    shutmines(w);
+    bookkeeping(w);
     double takenback = 0;
-    phasetargets(w, takenback);
-    phaseend(w, takenback);
+    settargets(w, takenback);
+    endorfinalpush(w, takenback);
     w.st.lastyear = static_cast<double>(w.lastyear);
     w.st.thisyear = entryor0(w.st.profile, std::trunc(w.yearindex()) - 1);
     return std::move(w.st);

@@ -5,7 +5,7 @@
 
 #include "models/fields.h"
 #include "models/librarymath.h"
-#include "models/listaccess.h"
+#include "models/wholenumbers.h"
 
 namespace supplysim {
 
@@ -198,25 +198,22 @@ void countfields(wellpainfulfields& state, const fieldsmodelsettings& settings, 
     }
 }
 
-wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings& settings, int yearnext,
-                              bool rescale, double wellgrowth, double fieldgrowth, std::ostream& out)
+namespace {
+
+// A change record applied to the set: every field so far takes its wellratefactor from the new
+// drilledfrac and keeps the one before.
+void rescalefields(wellpainfulfields& state, const fieldsmodelsettings& settings)
 {
-    const int year = yearnext - 1;
-
-    // 1. Rescaling, for the fields of earlier calls.
-    if (rescale) {
-        for (std::size_t k = 0; k < state.wellratefactor.size(); ++k) {
-            state.wellratefactorold.at(k) = state.wellratefactor.at(k);
-            state.wellratefactor.at(k) = (state.maximwells.at(k) - 1) / settings.drilledfrac;
-        }
+    for (std::size_t k = 0; k < state.wellratefactor.size(); ++k) {
+        state.wellratefactorold.at(k) = state.wellratefactor.at(k);
+        state.wellratefactor.at(k) = (state.maximwells.at(k) - 1) / settings.drilledfrac;
     }
+}
 
-    // 2. Creating the fields the set has grown into.
-    for (long long i = static_cast<long long>(truncatedint(state.fieldsprev)) + 1; i <= state.fieldstarget; ++i) {
-        createfield(state, settings, static_cast<int>(i), year, out);
-    }
-
-    // 3. Stepping every active field, handing capprofile from field to field.
+// The field step's settings that every field of the set shares; the field's own are set by
+// `forfield`.
+wellmodelsettings sharedfieldsettings(const fieldsmodelsettings& settings)
+{
     wellmodelsettings fieldsettings;
     fieldsettings.yearoffset = settings.yearoffset;
     fieldsettings.declinefrac = settings.declinefrac;
@@ -230,21 +227,36 @@ wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings
     fieldsettings.spare = settings.spare;
     fieldsettings.startbase = settings.startbase;
     fieldsettings.maxwellurr = settings.maxwellurr;
+    return fieldsettings;
+}
 
+// The settings of field k, from the set's state.
+void forfield(wellmodelsettings& fieldsettings, const wellpainfulfields& state, std::size_t k)
+{
+    fieldsettings.fieldstart = state.fieldstart.at(k);
+    fieldsettings.maximwells = state.maximwells.at(k);
+    fieldsettings.wellratefactorold = state.wellratefactorold.at(k);
+    fieldsettings.wellratefactor = state.wellratefactor.at(k);
+    fieldsettings.wellcurvescale = state.maximwells.at(k);
+    fieldsettings.fieldurr = state.fieldurr.at(k);
+}
+
+// Steps every active field among the first fieldstarget, in creation order, handing capprofile
+// from each field's step to the next; thisyear becomes the set's production of the year. False
+// when no field was active.
+bool stepfields(wellpainfulfields& state, const fieldsmodelsettings& settings, int yearnext, bool rescale,
+                double wellgrowth, std::ostream& out)
+{
+    wellmodelsettings fieldsettings = sharedfieldsettings(settings);
     state.thisyear = 0.0;
     state.caprejections = 0;
-    bool noneactive = true;
+    bool anyactive = false;
     for (std::size_t k = 0; k < state.active.size() && static_cast<double>(k + 1) <= state.fieldstarget; ++k) {
         if (!state.active.at(k)) {
             continue;
         }
-        noneactive = false;
-        fieldsettings.fieldstart = state.fieldstart.at(k);
-        fieldsettings.maximwells = state.maximwells.at(k);
-        fieldsettings.wellratefactorold = state.wellratefactorold.at(k);
-        fieldsettings.wellratefactor = state.wellratefactor.at(k);
-        fieldsettings.wellcurvescale = state.maximwells.at(k);
-        fieldsettings.fieldurr = state.fieldurr.at(k);
+        anyactive = true;
+        forfield(fieldsettings, state, k);
         const int yearindex = yearnext - fieldsettings.fieldstart - settings.yearoffset;
         // The field's state is built in place as the step's argument, and the stepped state goes
         // straight back into the lists: each element moves once each way.
@@ -255,8 +267,15 @@ wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings
         state.caprejections += field.caprejections;
         putfield(state, k, std::move(field));
     }
+    return anyactive;
+}
 
-    // 4. The set's bookkeeping.
+// The set's bookkeeping after its fields have stepped: its production history and cumulative
+// production, the field count of the next call, and, once no field is active, the end of the set,
+// or with fields still to create, all of them in the next call.
+void setbookkeeping(wellpainfulfields& state, const fieldsmodelsettings& settings, double fieldgrowth,
+                    bool anyactive)
+{
     const double production = state.thisyear;
     state.prodhistory.push_back(production);
     state.setcumprod += production;
@@ -266,7 +285,7 @@ wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings
     state.fieldsprev = state.fieldstarget;
     countfields(state, settings, production, fieldgrowth);
     state.setalive = true;
-    if (noneactive) {
+    if (!anyactive) {
         if (state.fieldstarget == settings.numberfields) {
             state.setalive = false;
         } else {
@@ -274,6 +293,22 @@ wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings
             state.allfields = true;
         }
     }
+}
+
+}  // namespace
+
+wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings& settings, int yearnext,
+                              bool rescale, double wellgrowth, double fieldgrowth, std::ostream& out)
+{
+    if (rescale) {
+        rescalefields(state, settings);
+    }
+    // The fields the set has grown into, born in the year of the call.
+    for (long long i = static_cast<long long>(truncatedint(state.fieldsprev)) + 1; i <= state.fieldstarget; ++i) {
+        createfield(state, settings, static_cast<int>(i), yearnext - 1, out);
+    }
+    const bool anyactive = stepfields(state, settings, yearnext, rescale, wellgrowth, out);
+    setbookkeeping(state, settings, fieldgrowth, anyactive);
     return state;
 }
 

@@ -1,8 +1,11 @@
+// Choosing the units to shut: wells (the most depleted first) and mines (young ones first, newest
+// first, then the least remaining).
 #include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <utility>
 
+#include "models/mines.h"
 #include "models/wells.h"
 
 namespace supplysim {
@@ -46,6 +49,112 @@ std::vector<cwells> ordershutwells(std::vector<cwells> candidates, double shutne
         ordered.push_back(well);
     }
     return ordered;
+}
+
+bool splitteronline(const cmines& first, const cmines& second)
+{
+    return first.startindex < second.startindex;
+}
+
+bool splitterremain(const cmines& first, const cmines& second)
+{
+    return first.remaining < second.remaining;
+}
+
+namespace {
+
+// A mine still in its ramp-up in year index yearindex that still produces then.
+bool youngandproducing(const cmines& mine, double rampyears, double yearindex)
+{
+    return mine.startindex + rampyears > yearindex && mine.endindex > yearindex;
+}
+
+bool producingwithreserves(const cmines& mine, double yearindex)
+{
+    return mine.endindex > yearindex && mine.remaining > 0;
+}
+
+}  // namespace
+
+double howmanyminestoremove(std::vector<cmines> candidates, double rampyears, double yearindex, double surplus,
+                            const std::vector<double>& /*minplateau*/)
+{
+    const std::size_t count = candidates.size();
+    double removecount = 0;
+    double urrsum = 0;
+    bool covered = false;
+    std::stable_sort(candidates.begin(), candidates.end(), splitteronline);
+    std::vector<cmines> restlist;
+    for (auto it = candidates.rbegin(); it != candidates.rend() && !covered; ++it) {
+        if (youngandproducing(*it, rampyears, yearindex)) {
+            removecount += 1;
+            urrsum += it->urr;
+            covered = urrsum > surplus;
+        } else {
+            restlist.push_back(*it);
+        }
+    }
+    if (!covered && !restlist.empty()) {
+        std::stable_sort(restlist.begin(), restlist.end(), splitterremain);
+        for (auto it = restlist.begin(); it != restlist.end() && !covered; ++it) {
+            if (producingwithreserves(*it, yearindex)) {
+                removecount += 1;
+                urrsum += it->urr;
+                covered = urrsum > surplus;
+            }
+        }
+    }
+    if (removecount == static_cast<double>(count)) {
+        removecount -= 1;
+    }
+    return removecount;
+}
+
+shutty2 shuttingmines2(std::vector<cmines> candidates, double rampyears, double yearindex, double toshut,
+                       const std::vector<double>& minplateau, std::ostream& out)
+{
+    const std::size_t count = candidates.size();
+    double selected = 0;
+    shutty2 result;
+    std::stable_sort(candidates.begin(), candidates.end(), splitteronline);
+    std::vector<cmines> restlist;
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if (toshut > selected && youngandproducing(*it, rampyears, yearindex)) {
+            selected += 1;
+            result.shut.push_back(*it);
+        } else {
+            restlist.push_back(*it);
+        }
+    }
+    if (toshut > selected && !restlist.empty()) {
+        std::stable_sort(restlist.begin(), restlist.end(), splitterremain);
+        std::vector<cmines> passedover;
+        for (const cmines& mine : restlist) {
+            if (toshut > selected && producingwithreserves(mine, yearindex)) {
+                selected += 1;
+                result.shut.push_back(mine);
+            } else {
+                passedover.push_back(mine);
+            }
+        }
+        restlist = std::move(passedover);
+    }
+    result.kept = std::move(restlist);
+    if (toshut > static_cast<double>(count)) {
+        out << "too many mines shutting down" << '\n';
+    }
+    if (toshut > selected) {
+        out << "warning too few mines removed " << selected << " " << toshut << " " << count << '\n';
+    }
+    result.backreserves = 0;
+    if (selected >= 1) {
+        const cmines putback = result.shut.back();
+        result.shut.pop_back();
+        result.backreserves = mineproduction(putback, rampyears, yearindex, minplateau, out) + putback.remaining;
+        result.kept.push_back(putback);
+    }
+    result.shortfall = toshut - selected;
+    return result;
 }
 
 }  // namespace supplysim

@@ -53,6 +53,11 @@ double well_life(double urr, double declineurr, double peak, double starttime, d
     return std::ceil(times.declineend + 1);
 }
 
+double wellcurvelength(double peakfrac, double declinefrac, double finalfrac, double rampyears)
+{
+    return curvetimesof(1.0, declinefrac, peakfrac, 0.0, finalfrac, rampyears).declineend;
+}
+
 double prodwellattimet(double urr, double declineurr, double peak, double starttime, double time, double finalfrac,
                        double rampyears)
 {

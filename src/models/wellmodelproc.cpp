@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "models/depletion.h"
+#include "models/disruptions.h"
 #include "models/fields.h"
-#include "models/listaccess.h"
+#include "models/wholenumbers.h"
 
 namespace supplysim {
 
@@ -88,19 +90,26 @@ struct fieldstep {
     // The traced production in year y (y at or after the step's year).
     double traced(long long y) const { return curve[static_cast<std::size_t>(y - currentyear)]; }
 
-    long long profileindex(long long y) const
+    // The profile and capprofile indices of calendar year y (the list access truncates them).
+    double profileindex(long long y) const
     {
-        return static_cast<long long>(y) - settings.fieldstart - settings.yearoffset;
+        return static_cast<double>(y - settings.fieldstart - settings.yearoffset);
     }
+    double capindex(long long y) const { return static_cast<double>(y) - settings.startbase; }
 
-    long long capindex(long long y) const { return truncatedindex(static_cast<double>(y) - settings.startbase); }
-
+    // Adds `sign` times `amount` to year y of both lists, where they reach it.
     void book(long long y, double amount, double sign)
     {
-        addat(state.profile, profileindex(y), sign * amount);
-        addat(state.capprofile, capindex(y), sign * amount);
+        if (double* entry = entryat(state.profile, profileindex(y))) {
+            *entry += sign * amount;
+        }
+        if (double* entry = entryat(state.capprofile, capindex(y))) {
+            *entry += sign * amount;
+        }
     }
 
+    // profile reaches the last year of a life L: a 0 for every year after lastyear through L,
+    // which becomes lastyear.
     void extendprofile(double life)
     {
         if (life > lastyear) {
@@ -112,12 +121,14 @@ struct fieldstep {
         }
     }
 
+    // capprofile reaches a life L: when L - startbase + 1 is not below its size, zeros up to
+    // trunc(L - startbase + 2) entries, one more than the last year needs.
     void extendcapprofile(double life)
     {
         if (life - settings.startbase + 1 >= static_cast<double>(state.capprofile.size())) {
-            const long long size = truncatedindex(life - settings.startbase + 2);
-            if (size > 0) {
-                state.capprofile.resize(static_cast<std::size_t>(size), 0.0);
+            std::size_t size = 0;
+            if (wholecount(life - settings.startbase + 2, size) && size > 0) {
+                state.capprofile.resize(size, 0.0);
             }
         }
     }
@@ -128,7 +139,7 @@ struct fieldstep {
         if (!curve.empty()) {
             const long long last = currentyear + static_cast<long long>(curve.size()) - 1;
             for (long long y = currentyear; y <= last; ++y) {
-                const double trial = readat(state.capprofile, capindex(y)) + traced(y);
+                const double trial = entryor0(state.capprofile, capindex(y)) + traced(y);
                 if (trial > state.peaktrial) {
                     state.peaktrial = trial;
                 }
@@ -162,11 +173,18 @@ struct fieldstep {
 
     void putonline(double u, double life) { state.online.push_back(onlinewell(u, life)); }
 
-    void advance();
+    // The year in which the field's disruptions are matched: the step's year less the year offset.
+    double disruptionyear() const { return static_cast<double>(currentyear - settings.yearoffset); }
+
+    void deplete();
     void reopen(double target, double& reached);
     void generate(double target, double reached);
     void shut();
     void bookkeeping(bool rescale, double wellgrowth);
+    double closeyear(bool rescale);
+    void normaltarget(double increase, double wellgrowth);
+    void disruptedtarget();
+    void endorfinalpush();
 };
 
 // Wells of one curve: the same URR and start year, to the bit, so that every evaluation of one
@@ -176,36 +194,19 @@ bool samecurve(const cwells& a, const cwells& b)
     return samebits(a.urr, b.urr) && samebits(a.startyear, b.startyear);
 }
 
-// Phase A: every producing well that is still inside its life and has something left produces
+// Depletion: every producing well that is still inside its life and has something left produces
 // this year's volume.
-void fieldstep::advance()
+void fieldstep::deplete()
 {
-    if (state.online.empty()) {
-        return;
-    }
-    // prevonline takes the list as it stands; online is rebuilt from it in the old prevonline's
-    // storage, so that no well is copied twice.
-    std::swap(state.prevonline, state.online);
-    std::vector<cwells>& online = state.online;
-    online.clear();
-    makeroom(online, state.prevonline.size());
-    // Wells put on line together follow each other with one curve: the year's production is
-    // evaluated once for each run of them.
-    const cwells* evaluated = nullptr;
-    double produced = 0.0;
-    for (const cwells& well : state.prevonline) {
-        if (well.endyear + 1 > currentyear && well.remaining > 0) {
-            if (evaluated == nullptr || !samecurve(*evaluated, well)) {
-                produced = production(well.urr, well.startyear, currentyear);
-                evaluated = &well;
-            }
-            online.push_back(well);
-            online.back().remaining = well.remaining - produced;
-        }
-    }
+    depleteunits(
+        state.prevonline, state.online,
+        [this](std::vector<cwells>& wells, std::size_t count) { makeroom(wells, count); },
+        [this](const cwells& well) { return well.endyear + 1 > currentyear && well.remaining > 0; },
+        [this](const cwells& well) { return production(well.urr, well.startyear, currentyear); },
+        samecurve);
 }
 
-// B1: reopen waiting wells from the back, each on a new curve of its remaining volume.
+// Reopening: waiting wells are reopened from the back, each on a new curve of its remaining volume.
 void fieldstep::reopen(double target, double& reached)
 {
     const std::size_t n = state.waiting.size();
@@ -258,7 +259,8 @@ void fieldstep::reopen(double target, double& reached)
     reached = count + reached > target ? target : reached + count;
 }
 
-// B2: generate the wells still missing, all alike, their URR from the field's well URR curve.
+// Generation: the wells still missing are generated, all alike, their URR from the field's well
+// URR curve.
 void fieldstep::generate(double target, double reached)
 {
     state.generatedprev = state.generated;
@@ -302,7 +304,7 @@ void fieldstep::generate(double target, double reached)
     }
 }
 
-// Phase C: shut the most depleted wells; their production leaves the lists for the rest of
+// Shutting: the most depleted wells are shut; their production leaves the lists for the rest of
 // their lives.
 void fieldstep::shut()
 {
@@ -349,80 +351,90 @@ void fieldstep::shut()
     }
 }
 
-// Phase D: counts, disruptions, cumulative production, next year's target, the end of the field.
+// Bookkeeping: the year's books, next year's target by the normal or the disrupted rule, and the
+// end of the field.
 void fieldstep::bookkeeping(bool rescale, double wellgrowth)
+{
+    const double increase = closeyear(rescale);
+    if (!state.finalpush && !state.indisruption) {
+        normaltarget(increase, wellgrowth);
+    }
+    disruptedtarget();
+    endorfinalpush();
+}
+
+// The year's books: this year's count, the disruptions' turn, the cumulative production brought
+// up to the end of last year, the candidates the cap test rejected taken off the counts, the
+// rescale after a change record. Returns the increase of the cumulative production, last year's
+// production.
+double fieldstep::closeyear(bool rescale)
 {
     const long long thisindex = static_cast<long long>(yearindex) - 1;
     if (yearindex == 1 || static_cast<long long>(state.profile.size()) <= thisindex - 1) {
         state.profile.push_back(0.0);
     }
     state.wellsprev = state.wellstarget;
-    state.indisruptionprev = state.indisruption;
-    const int disruptionyear = currentyear - settings.yearoffset;
-    const std::vector<disr>& disruptions = settings.disruptions;
-    const long long inforce = truncatedindex(state.disruptionindex - 1);
-    if (state.indisruption && inlist(disruptions, inforce) &&
-        disruptions.at(static_cast<std::size_t>(inforce)).endyear == disruptionyear - 1) {
-        state.indisruption = false;
-    }
-    for (std::size_t j = 0; j < disruptions.size(); ++j) {
-        if (disruptions[j].startyear == disruptionyear) {
-            state.indisruption = true;
-            state.disruptionflag = false;
-            state.targetatdisruption = state.wellstarget;
-            state.disruptionindex = static_cast<double>(j + 1);
-        }
-    }
-    const double lastyearprod = yearindex == 1 ? 0.0 : readat(state.profile, thisindex - 1);
-    if (yearindex == 1) {
-        state.cumprod = 0;
-    } else {
-        state.cumprod += lastyearprod;
-    }
+    turndisruptions(state, settings.disruptions, disruptionyear(), state.wellstarget);
+    const double lastyearprod = addlastyear(state, yearindex);
     if (rejected > 0) {
         state.wellstarget -= rejected;
         state.wellsprev -= rejected;
         state.wellscontinuous = state.wellstarget;
     }
     if (rescale) {
-        state.cumprod = settings.wellratefactorold * state.cumprod / settings.wellratefactor;
-        state.cumprodprev = state.cumprod - lastyearprod;
+        rescalecumprod(state, settings.wellratefactorold, settings.wellratefactor, lastyearprod);
     }
     const double increase = state.cumprod - state.cumprodprev;
     state.cumprodprev = state.cumprod;
+    return increase;
+}
 
+// The normal well-count rule: the wells grow with last year's share of the field's URR and by
+// wellgrowth, to at least 1 and at most maximwells; the unrounded count stands still while this
+// year's count and the next are both maximwells.
+void fieldstep::normaltarget(double increase, double wellgrowth)
+{
     const double maximwells = settings.maximwells;
-    if (!state.finalpush && !state.indisruption) {
-        const double continuous = increase / settings.fieldurr * settings.wellratefactor + state.wellscontinuous +
-                                  wellgrowth * state.wellscontinuous;
-        const double c = std::ceil(continuous);
-        if (maximwells > c) {
-            state.wellstarget = c >= 1.0 ? c : 1.0;
-        } else {
-            state.wellstarget = maximwells;
-        }
-        if (!(state.wellsprev == maximwells && state.wellstarget == maximwells)) {
-            state.wellscontinuous = continuous;
-        }
+    const double continuous = increase / settings.fieldurr * settings.wellratefactor + state.wellscontinuous +
+                              wellgrowth * state.wellscontinuous;
+    const double c = std::ceil(continuous);
+    if (maximwells > c) {
+        state.wellstarget = c >= 1.0 ? c : 1.0;
+    } else {
+        state.wellstarget = maximwells;
     }
-    const long long disrupted = truncatedindex(state.disruptionindex - 1);
-    if (state.indisruption && inlist(disruptions, disrupted)) {
-        const disr& d = disruptions.at(static_cast<std::size_t>(disrupted));
-        const double factor =
-            d.startfactor + (disruptionyear - d.startyear) * (d.endfactor - d.startfactor) / (d.endyear - d.startyear);
-        const double c = std::ceil(factor * state.targetatdisruption);
-        if (maximwells > c) {
-            state.wellstarget = c >= 0 ? c : 0;
-        } else {
-            state.wellstarget = maximwells;
-        }
-        state.wellscontinuous = state.wellstarget;
+    if (!(state.wellsprev == maximwells && state.wellstarget == maximwells)) {
+        state.wellscontinuous = continuous;
     }
-    if (readat(state.profile, thisindex + 1) == 0.0) {
-        if (state.generated - static_cast<double>(state.waiting.size()) == maximwells) {
+}
+
+// The disrupted rule, while a disruption is in force: its factor times the target at its start,
+// to at least 0 and at most maximwells.
+void fieldstep::disruptedtarget()
+{
+    const disr* d = state.indisruption ? disruptionat(settings.disruptions, state.disruptionindex) : nullptr;
+    if (d == nullptr) {
+        return;
+    }
+    const double maximwells = settings.maximwells;
+    const double c = std::ceil(disruptionfactor(*d, disruptionyear()) * state.targetatdisruption);
+    if (maximwells > c) {
+        state.wellstarget = c >= 0 ? c : 0;
+    } else {
+        state.wellstarget = maximwells;
+    }
+    state.wellscontinuous = state.wellstarget;
+}
+
+// Nothing booked for next year: the field ends when every well it may have has been generated and
+// none waits; else a final push brings in the rest.
+void fieldstep::endorfinalpush()
+{
+    if (entryor0(state.profile, static_cast<double>(yearindex)) == 0.0) {
+        if (state.generated - static_cast<double>(state.waiting.size()) == settings.maximwells) {
             state.active = false;
         } else {
-            state.wellstarget = maximwells;
+            state.wellstarget = settings.maximwells;
             state.finalpush = true;
         }
     }
@@ -442,7 +454,7 @@ wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, 
     step.currentyear = settings.fieldstart + settings.yearoffset + yearindex - 1;
     step.lastyear = truncatedint(state.lastyear);
 
-    step.advance();
+    step.deplete();
     if (state.wellstarget > state.wellsprev) {
         const double target = state.wellstarget;
         double reached = state.wellsprev;
@@ -457,7 +469,7 @@ wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, 
     }
     step.bookkeeping(rescale, wellgrowth);
 
-    state.thisyear = readat(state.profile, static_cast<long long>(yearindex) - 1);
+    state.thisyear = entryor0(state.profile, yearindex - 1.0);
     state.lastyear = step.lastyear;
     state.caprejections = step.rejected;
     if (!state.active) {

@@ -22,6 +22,10 @@ double cumm_well(double time, double urr, double declineurr, double peak, double
                  double rampyears);
 // ceil(end of decline + 1): the last calendar year the field step books production for.
 double well_life(double urr, double declineurr, double peak, double starttime, double finalfrac, double rampyears);
+// Years from the start of a curve to the end of its decline (ramp, plateau and decline) for the
+// fractions of a set: the end of decline of a well of URR 1 starting at 0, which well_life rounds
+// up (a well of another URR has the same length but for rounding).
+double wellcurvelength(double peakfrac, double declinefrac, double finalfrac, double rampyears);
 // Production of the year centred on `time` (note: `time` is the fifth argument here).
 double prodwellattimet(double urr, double declineurr, double peak, double starttime, double time, double finalfrac,
                        double rampyears);

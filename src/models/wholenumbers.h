@@ -1,5 +1,7 @@
-// Conversions of doubles that may be out of range (or not numbers) to integers and indices,
-// loops over whole values held in doubles, and equality of doubles to the bit.
+// Whole numbers held in doubles: conversions of doubles that may be out of range (or not numbers)
+// to integers, counts and list indices; access to list entries at such indices, where an index the
+// list does not reach reads as 0 and takes no write; loops over whole values; and equality of
+// doubles to the bit. An index or a count is the double truncated toward zero.
 #pragma once
 
 #include <bit>
@@ -25,6 +27,18 @@ inline std::int32_t truncatedint(double v)
         return std::numeric_limits<std::int32_t>::max();
     }
     return static_cast<std::int32_t>(v);
+}
+
+// trunc(v) as a count of list entries, when it is from 0 up to below 9e15, a count no list
+// reaches; false for NaN and values outside.
+inline bool wholecount(double v, std::size_t& count)
+{
+    const double t = std::trunc(v);
+    if (!(t >= 0) || !(t < 9.0e15)) {
+        return false;
+    }
+    count = static_cast<std::size_t>(t);
+    return true;
 }
 
 // The index trunc(v) when it lies within a list of `size` entries.

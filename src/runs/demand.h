@@ -30,8 +30,22 @@ std::optional<demandkind> kindoftype(const std::string& type);
 enum class demandmode { all, components, unknown };
 demandmode demandmodeof(const std::string& demandtype);
 
-// The message of switch point `point` for a demand type that is neither "all" nor
-// "components": "yo what demand type N ?? ", the demand type and a line end.
+// The places of a run that branch on the demand type, numbered in the order the run meets them.
+// A demand type that is neither "all" nor "components" is reported at each, under its number.
+namespace demandswitch {
+inline constexpr int firstyeardemand = 1;   // the demand points of the first year
+inline constexpr int yearlydemand = 2;      // next year's demand, first thing in a pass
+inline constexpr int startsupplies = 3;     // supplies back to 0, banded and excess shortages
+inline constexpr int fieldsetshortage = 4;  // the shortages a field set's step takes
+inline constexpr int fieldsetsupply = 5;    // a field set's production added to the supply
+inline constexpr int depositshortage = 6;   // the shortages a deposit's step takes
+inline constexpr int depositsupply = 7;     // a deposit's production added to the supply
+inline constexpr int updateshortages = 8;   // the shortages at the end of a pass
+inline constexpr int demandseries = 9;      // the demand series of the result
+}  // namespace demandswitch
+
+// The message for a demand type that is neither "all" nor "components", at the place `point`
+// (one of demandswitch): "yo what demand type N ?? ", the demand type and a line end.
 void reportdemandtype(std::ostream& out, int point, const std::string& demandtype);
 
 struct kinddemand {
@@ -79,17 +93,16 @@ double updatedshortage(double shortage, double demand, double supply, int passin
 // parameter, the series empty.
 demandstate startdemand(const modelparams& p);
 
-// The demand points of firstyear (switch point 1); the unit demands are not grown.
+// The demand points of firstyear; the unit demands are not grown.
 void firstyeardemand(demandstate& d, const modelparams& p, const std::string& demandtype, double firstyear,
                      std::ostream& out);
 
 // The demand of yearnext, first thing in a pass: demandscale, the four unit demands grown, then
-// the points (switch point 2).
+// the points.
 void yearlydemand(demandstate& d, const modelparams& p, const std::string& demandtype, double yearnext,
                   std::ostream& out);
 
-// Every supply back to 0, then the banded and excess shortages of the kinds in use (switch
-// point 3).
+// Every supply back to 0, then the banded and excess shortages of the kinds in use.
 void startsupplies(demandstate& d, const modelparams& p, const std::string& demandtype, std::ostream& out);
 
 // The scheduled growth-rate change: the first element alone, in the pass whose current year
@@ -97,7 +110,7 @@ void startsupplies(demandstate& d, const modelparams& p, const std::string& dema
 void applygrowthchange(double& growthrate, const std::vector<changer>& growthchanges, double currentyear);
 
 // At the end of a pass: next year's demand against this year's supply, held at 0 during the
-// spin-up passes (switch point 8).
+// spin-up passes.
 void updateshortages(demandstate& d, const modelparams& p, const std::string& demandtype, int passindex,
                      std::ostream& out);
 

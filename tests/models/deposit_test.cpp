@@ -364,7 +364,7 @@ TEST(DepositStep, RejectedUpgradeLeavesThePeakRaised)
     EXPECT_EQ(alone.peakaccepted, 10);
     EXPECT_EQ(alone.profile, st.profile);
 
-    // Phase O's first unit is held against the raised peak, the second on its own totals.
+    // The opening's first unit is held against the raised peak, the second on its own totals.
     st.minestarget = 3;
     st.newminepeak = 2;
     st.newmineurr = 20;

@@ -1,4 +1,5 @@
 #include "models/mines.h"
+#include "models/wells.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,61 @@ TEST(MinesToRemove, CountsUntilTheUrrPassesTheSurplus)
         EXPECT_EQ(howmanyminestoremove(mines, 2, 10, c.surplus, noplateau), c.count) << c.surplus;
     }
     EXPECT_EQ(howmanyminestoremove({mine(10, 90, 40)}, 2, 10, 5, noplateau), 0);
+}
+
+cwells well(double remaining, double urr) { return {2000.0, 2010.0, remaining, urr}; }
+
+TEST(Shuttingwells, ShutsTheMostDepletedFirst)
+{
+    std::ostringstream out;
+    const wellpair one = shuttingwells({well(5, 10), well(2, 10), well(9, 10)}, 1.0, out);
+    ASSERT_EQ(one.shut.size(), 1u);
+    EXPECT_EQ(one.shut[0].remaining, 2.0);
+    ASSERT_EQ(one.kept.size(), 2u);
+    EXPECT_EQ(one.kept[0].remaining, 5.0);
+    EXPECT_EQ(one.kept[1].remaining, 9.0);
+    EXPECT_EQ(one.shortfall, 0.0);
+
+    const wellpair all = shuttingwells({well(5, 10), well(-1, 10), well(9, 10)}, 3.0, out);
+    ASSERT_EQ(all.shut.size(), 3u);
+    EXPECT_EQ(all.shut[0].remaining, -1.0);  // a negative remaining sorts first
+    EXPECT_EQ(all.shut[1].remaining, 5.0);
+    EXPECT_EQ(all.shut[2].remaining, 9.0);
+    EXPECT_TRUE(all.kept.empty());
+    EXPECT_EQ(all.shortfall, 0.0);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(Shuttingwells, TooManyShutsAllInGivenOrderAndReportsTheShortfall)
+{
+    std::ostringstream out;
+    const wellpair three = shuttingwells({well(5, 10), well(2, 10), well(9, 10)}, 5.0, out);
+    EXPECT_EQ(out.str(), "you want to shut too many wells 3 5\n");
+    ASSERT_EQ(three.shut.size(), 3u);
+    EXPECT_EQ(three.shut[0].remaining, 5.0);
+    EXPECT_EQ(three.shut[1].remaining, 2.0);
+    EXPECT_EQ(three.shut[2].remaining, 9.0);
+    EXPECT_TRUE(three.kept.empty());
+    EXPECT_EQ(three.shortfall, 2.0);
+
+    std::ostringstream none;
+    const wellpair empty = shuttingwells({}, 1.0, none);
+    EXPECT_EQ(none.str(), "you want to shut too many wells 0 1\n");
+    EXPECT_TRUE(empty.shut.empty());
+    EXPECT_TRUE(empty.kept.empty());
+    EXPECT_EQ(empty.shortfall, 1.0);
+}
+
+TEST(Ordershutwells, ChecksTheCountAndKeepsTheOrder)
+{
+    std::ostringstream out;
+    const std::vector<cwells> two = {well(5, 10), well(2, 10)};
+    const std::vector<cwells> same = ordershutwells(two, 1.0, 3.0, out);
+    EXPECT_EQ(out.str(), "");
+    ASSERT_EQ(same.size(), 2u);
+    EXPECT_EQ(same[1].remaining, 2.0);
+    ordershutwells(two, 1.0, 4.0, out);
+    EXPECT_EQ(out.str(), "number disagreement\n");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 #include "models/wells.h"
 
@@ -57,6 +56,28 @@ TEST(Wellcurve, TimeIsTheFifthArgumentOfTheYearlyProduction)
     EXPECT_EQ(prodwellattimet(100, 40, 10, 2004, 2000, 0.2, 2), 0.0);
 }
 
+// The length the input checks hold against their limit is the curve's own: the curve of URR 1
+// from 0 has produced its URR just past it, and its life is that length rounded up, plus one.
+TEST(Wellcurve, LengthIsWhereTheCurveOfUrrOneEnds)
+{
+    struct row {
+        double peakfrac, declinefrac, finalfrac, rampyears;
+    };
+    const row rows[] = {{0.1, 0.4, 0.2, 2}, {0.05, 1.0, 0.5, 0}, {0.3, 0.05, 0.01, 7.5}, {0.001, 0.9, 0.99, 1}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.peakfrac);
+        const double length = wellcurvelength(r.peakfrac, r.declinefrac, r.finalfrac, r.rampyears);
+        const auto cumm1 = [&](double t) {
+            return cumm_well(t, 1, r.declinefrac, r.peakfrac, 0, r.finalfrac, r.rampyears);
+        };
+        EXPECT_LT(cumm1(length * (1 - 1e-9)), 1);
+        EXPECT_EQ(cumm1(length * (1 + 1e-12)), 1);
+        EXPECT_EQ(well_life(1, r.declinefrac, r.peakfrac, 0, r.finalfrac, r.rampyears), std::ceil(length + 1));
+    }
+    // The example's wells, of URR 100 from 2000: the same length.
+    EXPECT_EQ(well_life(U, D, P, T0, F, R), std::ceil(T0 + wellcurvelength(P / U, D / U, F, R) + 1));
+}
+
 TEST(Wellcurve, NoRampStartsOnThePlateau)
 {
     EXPECT_EQ(cumm_well(T0 + 0.5, U, D, P, T0, F, 0.0), 0.5 * P);
@@ -86,61 +107,6 @@ TEST(Wellcurve, OneLineHelpers)
 TEST(Wellcurve, CurveOutsideItsDomainGivesNoYears)
 {
     EXPECT_TRUE(prodwellmodel(U, D, P, T0, 1.0, R).empty());  // finalfrac 1: no end of decline
-}
-
-cwells well(double remaining, double urr) { return {2000.0, 2010.0, remaining, urr}; }
-
-TEST(Shuttingwells, ShutsTheMostDepletedFirst)
-{
-    std::ostringstream out;
-    const wellpair one = shuttingwells({well(5, 10), well(2, 10), well(9, 10)}, 1.0, out);
-    ASSERT_EQ(one.shut.size(), 1u);
-    EXPECT_EQ(one.shut[0].remaining, 2.0);
-    ASSERT_EQ(one.kept.size(), 2u);
-    EXPECT_EQ(one.kept[0].remaining, 5.0);
-    EXPECT_EQ(one.kept[1].remaining, 9.0);
-    EXPECT_EQ(one.shortfall, 0.0);
-
-    const wellpair all = shuttingwells({well(5, 10), well(-1, 10), well(9, 10)}, 3.0, out);
-    ASSERT_EQ(all.shut.size(), 3u);
-    EXPECT_EQ(all.shut[0].remaining, -1.0);  // a negative remaining sorts first
-    EXPECT_EQ(all.shut[1].remaining, 5.0);
-    EXPECT_EQ(all.shut[2].remaining, 9.0);
-    EXPECT_TRUE(all.kept.empty());
-    EXPECT_EQ(all.shortfall, 0.0);
-    EXPECT_EQ(out.str(), "");
-}
-
-TEST(Shuttingwells, TooManyShutsAllInGivenOrderAndReportsTheShortfall)
-{
-    std::ostringstream out;
-    const wellpair three = shuttingwells({well(5, 10), well(2, 10), well(9, 10)}, 5.0, out);
-    EXPECT_EQ(out.str(), "you want to shut too many wells 3 5\n");
-    ASSERT_EQ(three.shut.size(), 3u);
-    EXPECT_EQ(three.shut[0].remaining, 5.0);
-    EXPECT_EQ(three.shut[1].remaining, 2.0);
-    EXPECT_EQ(three.shut[2].remaining, 9.0);
-    EXPECT_TRUE(three.kept.empty());
-    EXPECT_EQ(three.shortfall, 2.0);
-
-    std::ostringstream none;
-    const wellpair empty = shuttingwells({}, 1.0, none);
-    EXPECT_EQ(none.str(), "you want to shut too many wells 0 1\n");
-    EXPECT_TRUE(empty.shut.empty());
-    EXPECT_TRUE(empty.kept.empty());
-    EXPECT_EQ(empty.shortfall, 1.0);
-}
-
-TEST(Ordershutwells, ChecksTheCountAndKeepsTheOrder)
-{
-    std::ostringstream out;
-    const std::vector<cwells> two = {well(5, 10), well(2, 10)};
-    const std::vector<cwells> same = ordershutwells(two, 1.0, 3.0, out);
-    EXPECT_EQ(out.str(), "");
-    ASSERT_EQ(same.size(), 2u);
-    EXPECT_EQ(same[1].remaining, 2.0);
-    ordershutwells(two, 1.0, 4.0, out);
-    EXPECT_EQ(out.str(), "number disagreement\n");
 }
 
 }  // namespace

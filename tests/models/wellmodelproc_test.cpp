@@ -219,7 +219,7 @@ TEST(Wellmodelproc, NegativeRemainingReopensWithNoCurve)
     }
 }
 
-TEST(Wellmodelproc, PhaseAKeepsAWellThroughItsEndYear)
+TEST(Wellmodelproc, DepletionKeepsAWellThroughItsEndYear)
 {
     stepper f;
     wellpainful s = idlefield();

@@ -1,0 +1,69 @@
+// What the yearly steps of a field (its wells) and of a deposit (its mines) do alike with their
+// producing units: the year's depletion, and the cumulative production that the bookkeeping keeps
+// of what they produced.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "models/wholenumbers.h"
+
+namespace supplysim {
+
+// One year of depletion. `prevonline` takes `online` as it stands, and `online` is rebuilt from it
+// in the old prevonline's storage (given room first by `makeroom(online, count)`), so that no unit
+// is copied twice. Each unit still `producing` stays, its `remaining` lowered by `production(unit)`,
+// this year's production of its curve; the others leave. Units put on line together follow each
+// other with one curve: `production` is evaluated once for each run of units of which
+// `onecurve(a, b)` holds. With `online` empty nothing changes (`prevonline` keeps its value).
+template <typename Unit, typename Makeroom, typename Producing, typename Production, typename Onecurve>
+void depleteunits(std::vector<Unit>& prevonline, std::vector<Unit>& online, Makeroom makeroom, Producing producing,
+                  Production production, Onecurve onecurve)
+{
+    if (online.empty()) {
+        return;
+    }
+    std::swap(prevonline, online);
+    online.clear();
+    makeroom(online, prevonline.size());
+    const Unit* evaluated = nullptr;
+    double produced = 0.0;
+    for (const Unit& unit : prevonline) {
+        if (producing(unit)) {
+            if (evaluated == nullptr || !onecurve(*evaluated, unit)) {
+                produced = production(unit);
+                evaluated = &unit;
+            }
+            online.push_back(unit);
+            online.back().remaining = unit.remaining - produced;
+        }
+    }
+}
+
+// Brings `cumprod` of a field or deposit state up to the end of last year: 0 in the first year
+// (year index 1), else last year's production added, the profile entry of year index
+// `yearindex` - 1 (0 where the profile does not reach it). Returns that production (0 in the
+// first year).
+template <typename State>
+double addlastyear(State& state, double yearindex)
+{
+    const double lastyear = yearindex == 1 ? 0.0 : entryor0(state.profile, yearindex - 2);
+    if (yearindex == 1) {
+        state.cumprod = 0;
+    } else {
+        state.cumprod += lastyear;
+    }
+    return lastyear;
+}
+
+// After a change record: `cumprod` carried over from the rate it was counted at (`oldrate`) to
+// `newrate`, and `cumprodprev` set so that the year's increase is still last year's production.
+template <typename State>
+void rescalecumprod(State& state, double oldrate, double newrate, double lastyear)
+{
+    state.cumprod = oldrate * state.cumprod / newrate;
+    state.cumprodprev = state.cumprod - lastyear;
+}
+
+}  // namespace supplysim
