@@ -9,7 +9,7 @@
 
 #include "driver/validation.h"
 #include "runs/horizon.h"
-#include "runs/recordsteps.h"
+#include "runs/yearframe.h"
 
 namespace supplysim {
 

@@ -7,9 +7,10 @@
 #include <sstream>
 #include <utility>
 
-#include "models/deposit.h"
+#include "models/wholenumbers.h"
 #include "runs/demand.h"
-#include "runs/recordsteps.h"
+#include "runs/depositslot.h"
+#include "runs/fieldsetslot.h"
 
 namespace supplysim {
 
@@ -20,21 +21,6 @@ struct shortageselection {
     double shortage = 0.0;
     double banded = 0.0;
     double excess = 0.0;
-};
-
-// What one deposit carries through the run.
-struct depositslot {
-    depositsettings settings;  // its growthcoef, growthcoef2, capfactor, caplimit and growthcoefold follow the change record
-    std::string title;
-    std::string type;
-    std::vector<chpref> prefchanges;
-    double startbase = 0.0;  // startyear + yearoffset, not truncated
-    double runstart = 0.0;   // startbase + yearoffset
-    double typefactor = 1.0;
-    bool rescale = false;
-    double recordproduction = 0.0;
-    painful state;
-    idlewatch watch;
 };
 
 // The values of one call that every step reads or writes.
@@ -115,104 +101,18 @@ bool stepfieldsetofrun(integratedrun& run, fieldsetslot& slot, const passframe& 
     return keep;
 }
 
-depositslot setupdeposit(const reservdata& record, int recordnumber, const modelparams& p, std::ostream& out)
+bool stepdepositofrun(integratedrun& run, depositslot& slot, const passframe& frame)
 {
-    depositslot slot;
-    slot.title = record.title;
-    slot.type = record.type;
-    slot.prefchanges = record.prefchanges;
-    slot.typefactor = typefactorof(record.type, p.oilfactor, p.coalfactor, p.gasfactor);
-    slot.startbase = record.startyear + p.yearoffset;
-    slot.runstart = depositrunstart(record.startyear, p.yearoffset);
-    checkdisruptions(record.disruptions, recordnumber, out);
-    depositstart start = startdeposit(record, p.yearoffset);
-    slot.settings = std::move(start.settings);
-    slot.state = std::move(start.state);
-    return slot;
-}
-
-void applydepositchange(depositslot& slot, double currentyear)
-{
-    if (!slot.prefchanges.empty() && slot.prefchanges.front().year == currentyear) {
-        const chpref& change = slot.prefchanges.front();
-        slot.settings.growthcoefold = slot.settings.growthcoef;
-        slot.settings.growthcoef = change.growthcoef;
-        slot.settings.growthcoef2 = change.growthcoef;
-        slot.settings.capfactor = change.capfactor;
-        slot.settings.caplimit = change.caplimit;
-        slot.rescale = true;
-    }
-}
-
-// An ended deposit goes on supplying what its profile holds for the year, then 0.
-double endeddepositproduction(const depositslot& slot, const passframe& frame)
-{
-    if (slot.watch.stopped) {
-        return 0.0;
-    }
-    return entryofstoppedrecord(slot.state.profile, frame.yearnext - slot.runstart);
-}
-
-void rundeposit(integratedrun& run, depositslot& slot, const passframe& frame)
-{
-    selectshortages(run, slot.type, true, 6);
-    depositpass pass;
-    pass.yearindex = frame.yearnext - slot.startbase - run.p.yearoffset;
-    pass.upgradefactor = run.p.upgradefactor;
-    pass.excess = slot.typefactor * run.selected.excess;
-    pass.rescale = slot.rescale;
-    pass.reservegrowth = run.p.reservegrowthfactor * run.selected.shortage * slot.typefactor;
-    pass.spareflag = false;
-    slot.state = run.models.deposits(std::move(slot.state), slot.settings, pass, run.out);
-    slot.state.lastyear = static_cast<double>(truncatedint(slot.state.lastyear));
-    slot.recordproduction = slot.state.thisyear;
-    const bool changeahead = !slot.prefchanges.empty() && slot.prefchanges.front().year > frame.currentyear;
-    watchidle(slot.watch, frame, slot.recordproduction, slot.state.active, changeahead, slot.state.caprejections);
-}
-
-bool stepdeposit(integratedrun& run, depositslot& slot, const passframe& frame)
-{
-    slot.rescale = false;
-    applydepositchange(slot, frame.currentyear);
-    applygrowthchange(run.demand.growthrate, run.growthchanges, frame.currentyear);
-    bool keep = false;
-    switch (phaseof(slot.runstart, frame.currentyear, slot.state.active, slot.watch.stopped)) {
-    case recordphase::pending:
-        slot.recordproduction = 0.0;
-        keep = true;
-        break;
-    case recordphase::running:
-        rundeposit(run, slot, frame);
-        keep = true;
-        break;
-    case recordphase::stopped:
-        slot.recordproduction = endeddepositproduction(slot, frame);
-        break;
-    }
+    const bool keep = stepdeposit(slot, frame, run.demand.growthrate, run.growthchanges,
+                                  [&run](const depositslot& s) {
+                                      selectshortages(run, s.type, true, 6);
+                                      return depositgrowtharguments{
+                                          s.typefactor * run.selected.excess,
+                                          run.p.reservegrowthfactor * run.selected.shortage * s.typefactor};
+                                  },
+                                  run.models, run.out);
     addsupply(run, slot.type, slot.recordproduction, true, 7);
     return keep;
-}
-
-// One point per whole year from runstart truncated through lastyear; a stopped deposit's series
-// ends with the last year it ran, and no series goes past the last year column of the run's span
-// (`cut` tells whether the deposit's booked years did). A year beyond the profile reads 0.
-std::vector<mypair> depositseries(const depositslot& slot, double firstyear, const runspan& span, bool& cut)
-{
-    std::vector<mypair> series;
-    std::int64_t last = truncatedint(slot.state.lastyear);
-    if (slot.watch.stopped) {
-        last = std::min<std::int64_t>(last, truncatedint(passframeof(firstyear, slot.watch.lastrunpass).currentyear));
-    }
-    cut = last > span.lastcolumn;
-    if (cut) {
-        last = span.lastcolumn;
-    }
-    const std::vector<double>& profile = slot.state.profile;
-    for (std::int64_t y = truncatedint(slot.runstart); y <= last; ++y) {
-        const double value = entryor0(profile, static_cast<double>(y) - slot.runstart);
-        series.push_back(mypair{static_cast<float>(y), static_cast<float>(value)});
-    }
-    return series;
 }
 
 struct recycling {
@@ -297,17 +197,17 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
             keeprunning = stepfieldsetofrun(run, slot, frame) || keeprunning;
         }
         for (depositslot& slot : deposits) {
-            keeprunning = stepdeposit(run, slot, frame) || keeprunning;
+            keeprunning = stepdepositofrun(run, slot, frame) || keeprunning;
         }
         if (keeprunning && !passfits(span, firstyear, passindex + 2)) {
             // The next pass is the last the horizon leaves room for: it runs with every record
             // stopped, as the one after an idle stop does.
             const passframe next = passframeof(firstyear, passindex + 1);
             for (fieldsetslot& slot : fieldsets) {
-                stopathorizon(slot.watch, next, slot.runstart, slot.state.setalive);
+                stopathorizon(slot, next);
             }
             for (depositslot& slot : deposits) {
-                stopathorizon(slot.watch, next, slot.runstart, slot.state.active);
+                stopathorizon(slot, next);
             }
         }
         kinddemand& all = run.demand.of(demandkind::all);
