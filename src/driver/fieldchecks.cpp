@@ -6,28 +6,12 @@
 #include <sstream>
 #include <string>
 
+#include "driver/columns.h"
 #include "driver/validation.h"
 #include "models/fields.h"
 #include "models/wholenumbers.h"
 
 namespace supplysim {
-
-namespace {
-
-// 1-based Field-table columns of the well-side parameters.
-namespace fieldcolumn {
-inline constexpr std::size_t drilledfrac = 8;
-inline constexpr std::size_t rampyears = 9;
-inline constexpr std::size_t peakfrac = 10;
-inline constexpr std::size_t declinefrac = 11;
-inline constexpr std::size_t wellcurveexp = 12;
-inline constexpr std::size_t maxwellurr = 13;
-inline constexpr std::size_t numberfields = 15;
-inline constexpr std::size_t fieldsizeshape = 16;
-inline constexpr std::size_t totalurr = 17;
-}  // namespace fieldcolumn
-
-}  // namespace
 
 double wellcurvelength(double peakfrac, double declinefrac, double finalfrac, double rampyears)
 {

@@ -5,26 +5,13 @@
 #include <sstream>
 #include <string>
 
+#include "driver/columns.h"
 #include "driver/validation.h"
 #include "models/deposit.h"
 
 namespace supplysim {
 
 namespace {
-
-// 1-based Mine-table columns of the mine-side parameters.
-namespace minecolumn {
-inline constexpr std::size_t peakearly = 8;
-inline constexpr std::size_t peaklate = 9;
-inline constexpr std::size_t lifeearly = 10;
-inline constexpr std::size_t lifelate = 11;
-inline constexpr std::size_t peakmidyear = 12;
-inline constexpr std::size_t peaksteep = 13;
-inline constexpr std::size_t growthcoef = 14;
-inline constexpr std::size_t rampyears = 15;
-inline constexpr std::size_t upgradeyears = 16;
-inline constexpr std::size_t totalurr = 17;
-}  // namespace minecolumn
 
 inline constexpr double longestminelife = 10000.0;
 
