@@ -41,7 +41,26 @@ double recycleparam(const std::vector<double>& recycleparams, std::size_t index)
     return index < recycleparams.size() ? recycleparams[index] : 0.0;
 }
 
-void selectshortages(integratedrun& run, const std::string& type, bool bandedfromexcess, int switchpoint)
+// Where field sets and deposits meet the demand side differently: a field set takes the
+// dead-banded shortage as its banded one and supplies its kind alone in the fuel-component mode;
+// a deposit takes the excess shortage as its banded one (a field set of no kind after it keeps
+// that selection) and supplies its kind and the kind all.
+enum class bandedsignal { deadbanded, excess };
+enum class componentsupply { kindonly, kindandall };
+struct demandside {
+    bandedsignal banded;
+    componentsupply supply;
+    demandtypesite shortagesite;
+    demandtypesite supplysite;
+};
+constexpr demandside fieldsetside{bandedsignal::deadbanded, componentsupply::kindonly,
+                                  demandtypesite::fieldsetshortage, demandtypesite::fieldsetsupply};
+constexpr demandside depositside{bandedsignal::excess, componentsupply::kindandall, demandtypesite::depositshortage,
+                                 demandtypesite::depositsupply};
+
+// The shortage values of the kind a record of `type` takes them from; left as they were when it
+// has none.
+void selectshortages(integratedrun& run, const std::string& type, const demandside& side)
 {
     const demandkind* kind = nullptr;
     demandkind typed = demandkind::all;
@@ -56,18 +75,19 @@ void selectshortages(integratedrun& run, const std::string& type, bool bandedfro
         }
         break;
     case demandmode::unknown:
-        reportdemandtype(run.out, switchpoint, run.demandtype);
+        reportdemandtype(run.out, side.shortagesite, run.demandtype);
         break;
     }
     if (kind != nullptr) {
         const kinddemand& k = run.demand.of(*kind);
         run.selected.shortage = k.shortage;
-        run.selected.banded = bandedfromexcess ? k.excessshortage : k.bandedshortage;
+        run.selected.banded = side.banded == bandedsignal::excess ? k.excessshortage : k.bandedshortage;
         run.selected.excess = k.excessshortage;
     }
 }
 
-void addsupply(integratedrun& run, const std::string& type, double production, bool alsoall, int switchpoint)
+// A record's production added to the supply of its kind.
+void addsupply(integratedrun& run, const std::string& type, double production, const demandside& side)
 {
     switch (run.mode) {
     case demandmode::all:
@@ -77,12 +97,12 @@ void addsupply(integratedrun& run, const std::string& type, double production, b
         if (const std::optional<demandkind> k = kindoftype(type)) {
             run.demand.of(*k).supply += production;
         }
-        if (alsoall) {
+        if (side.supply == componentsupply::kindandall) {
             run.demand.of(demandkind::all).supply += production;
         }
         break;
     case demandmode::unknown:
-        reportdemandtype(run.out, switchpoint, run.demandtype);
+        reportdemandtype(run.out, side.supplysite, run.demandtype);
         break;
     }
 }
@@ -91,13 +111,13 @@ bool stepfieldsetofrun(integratedrun& run, fieldsetslot& slot, const passframe& 
 {
     const bool keep = stepfieldset(slot, frame, run.demand.growthrate, run.growthchanges,
                                    [&run](const fieldsetslot& s) {
-                                       selectshortages(run, s.type, false, 4);
+                                       selectshortages(run, s.type, fieldsetside);
                                        return fieldgrowtharguments{
                                            run.p.wellgrowthfactor * run.selected.shortage * s.typefactor,
                                            run.p.fieldgrowthfactor * run.selected.banded * s.typefactor};
                                    },
                                    run.models, run.out);
-    addsupply(run, slot.type, slot.recordproduction, false, 5);
+    addsupply(run, slot.type, slot.recordproduction, fieldsetside);
     return keep;
 }
 
@@ -105,13 +125,13 @@ bool stepdepositofrun(integratedrun& run, depositslot& slot, const passframe& fr
 {
     const bool keep = stepdeposit(slot, frame, run.demand.growthrate, run.growthchanges,
                                   [&run](const depositslot& s) {
-                                      selectshortages(run, s.type, true, 6);
+                                      selectshortages(run, s.type, depositside);
                                       return depositgrowtharguments{
                                           s.typefactor * run.selected.excess,
                                           run.p.reservegrowthfactor * run.selected.shortage * s.typefactor};
                                   },
                                   run.models, run.out);
-    addsupply(run, slot.type, slot.recordproduction, true, 7);
+    addsupply(run, slot.type, slot.recordproduction, depositside);
     return keep;
 }
 
@@ -129,7 +149,8 @@ recycling recyclingof(const std::vector<double>& recycleparams)
                      recycleparam(recycleparams, 4), recycleparam(recycleparams, 5)};
 }
 
-// Step 7 of a pass: part of the supply of `lag` passes back comes back as supply of the kind all.
+// Recycling, after every record of the pass has supplied: part of the supply of `lag` passes
+// back comes back as supply of the kind all.
 void recycle(const recycling& r, const std::vector<double>& supplyhistory, const passframe& frame,
              kinddemand& all, std::vector<mypair>& recycleseries)
 {
@@ -247,7 +268,7 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
         }
         break;
     case demandmode::unknown:
-        reportdemandtype(out, 9, arguments.demandtype);
+        reportdemandtype(out, demandtypesite::demandseries, arguments.demandtype);
         return results;
     }
     if (withrecycling) {
