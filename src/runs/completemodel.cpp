@@ -172,6 +172,103 @@ void recycle(const recycling& r, const std::vector<double>& supplyhistory, const
     recycleseries.push_back(mypair{static_cast<float>(frame.currentyear), recycled});
 }
 
+// The records of the run in their slots, field sets first, with the disruption checks of each in
+// input order.
+struct recordslots {
+    std::vector<fieldsetslot> fieldsets;
+    std::vector<depositslot> deposits;
+};
+
+recordslots setuprecords(const runarguments& arguments, std::ostream& out)
+{
+    const modelparams& p = arguments.params;
+    recordslots slots;
+    slots.fieldsets.reserve(arguments.fieldsets.size());
+    for (std::size_t i = 0; i < arguments.fieldsets.size(); ++i) {
+        const reservwelldata& record = arguments.fieldsets[i];
+        fieldsetslot slot = setupfieldset(record, static_cast<int>(i + 1), p.finalfrac, p.yearoffset, out);
+        slot.typefactor = typefactorof(record.type, p.oilfactor, p.coalfactor, p.gasfactor);
+        slots.fieldsets.push_back(std::move(slot));
+    }
+    slots.deposits.reserve(arguments.deposits.size());
+    for (std::size_t i = 0; i < arguments.deposits.size(); ++i) {
+        slots.deposits.push_back(setupdeposit(arguments.deposits[i], static_cast<int>(i + 1), p, out));
+    }
+    return slots;
+}
+
+// Every record stepped once in the pass of `frame`, field sets first; true when any was pending
+// or ran.
+bool steprecords(integratedrun& run, recordslots& slots, const passframe& frame)
+{
+    bool keeprunning = false;
+    for (fieldsetslot& slot : slots.fieldsets) {
+        keeprunning = stepfieldsetofrun(run, slot, frame) || keeprunning;
+    }
+    for (depositslot& slot : slots.deposits) {
+        keeprunning = stepdepositofrun(run, slot, frame) || keeprunning;
+    }
+    return keeprunning;
+}
+
+// The next pass is the last the horizon leaves room for: it runs with every record stopped, as
+// the one after an idle stop does.
+void stopallathorizon(recordslots& slots, const passframe& next)
+{
+    for (fieldsetslot& slot : slots.fieldsets) {
+        stopathorizon(slot, next);
+    }
+    for (depositslot& slot : slots.deposits) {
+        stopathorizon(slot, next);
+    }
+}
+
+// One series per record, field sets first, in input order; the records the run stopped, or
+// whose series the horizon cut, appended to `stopped` with the reason.
+void appendrecordseries(std::vector<returningdata>& results, std::vector<stoppedrecord>& stopped,
+                        const recordslots& slots, double firstyear, const runspan& span, int horizon)
+{
+    for (const fieldsetslot& slot : slots.fieldsets) {
+        results.push_back(returningdata{fieldsetseries(slot), slot.title});
+        if (slot.watch.stopped) {
+            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
+        }
+    }
+    for (const depositslot& slot : slots.deposits) {
+        bool cut = false;
+        results.push_back(returningdata{depositseries(slot, firstyear, span, cut), slot.title});
+        if (slot.watch.stopped) {
+            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
+        } else if (cut) {
+            std::ostringstream reason;
+            reason << "its series is cut at the run's horizon of " << horizon << " years: production is booked to year "
+                   << yeartext(slot.state.lastyear) << ", past year " << span.lastcolumn;
+            stopped.push_back({slot.title, reason.str()});
+        }
+    }
+}
+
+// The demand series of the kinds in use; false, after the message, for a demand type of neither
+// mode, whose run returns no further series.
+bool appenddemandseries(std::vector<returningdata>& results, integratedrun& run)
+{
+    switch (run.mode) {
+    case demandmode::all:
+        results.push_back(returningdata{std::move(run.demand.of(demandkind::all).series),
+                                        repeatedtitle(demandtitleword(demandkind::all))});
+        return true;
+    case demandmode::components:
+        for (const demandkind kind : {demandkind::all, demandkind::oil, demandkind::gas, demandkind::coal}) {
+            results.push_back(returningdata{std::move(run.demand.of(kind).series), repeatedtitle(demandtitleword(kind))});
+        }
+        return true;
+    case demandmode::unknown:
+        reportdemandtype(run.out, demandtypesite::demandseries, run.demandtype);
+        return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<returningdata> completemodel(runarguments arguments, std::ostream& out,
@@ -188,19 +285,7 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
     const double firstyear = years.firstyear;
     const runspan span = runspanfrom(years.earlieststart, horizon);
 
-    std::vector<fieldsetslot> fieldsets;
-    fieldsets.reserve(arguments.fieldsets.size());
-    for (std::size_t i = 0; i < arguments.fieldsets.size(); ++i) {
-        const reservwelldata& record = arguments.fieldsets[i];
-        fieldsetslot slot = setupfieldset(record, static_cast<int>(i + 1), p.finalfrac, p.yearoffset, out);
-        slot.typefactor = typefactorof(record.type, p.oilfactor, p.coalfactor, p.gasfactor);
-        fieldsets.push_back(std::move(slot));
-    }
-    std::vector<depositslot> deposits;
-    deposits.reserve(arguments.deposits.size());
-    for (std::size_t i = 0; i < arguments.deposits.size(); ++i) {
-        deposits.push_back(setupdeposit(arguments.deposits[i], static_cast<int>(i + 1), p, out));
-    }
+    recordslots slots = setuprecords(arguments, out);
 
     bool keeprunning = true;
     run.demand = startdemand(p);
@@ -210,26 +295,12 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
     std::vector<double> supplyhistory;
     std::vector<mypair> recycleseries;
     for (int passindex = 1; keeprunning; ++passindex) {
-        keeprunning = false;
         const passframe frame = passframeof(firstyear, passindex);
         yearlydemand(run.demand, p, arguments.demandtype, frame.yearnext, out);
         startsupplies(run.demand, p, arguments.demandtype, out);
-        for (fieldsetslot& slot : fieldsets) {
-            keeprunning = stepfieldsetofrun(run, slot, frame) || keeprunning;
-        }
-        for (depositslot& slot : deposits) {
-            keeprunning = stepdepositofrun(run, slot, frame) || keeprunning;
-        }
+        keeprunning = steprecords(run, slots, frame);
         if (keeprunning && !passfits(span, firstyear, passindex + 2)) {
-            // The next pass is the last the horizon leaves room for: it runs with every record
-            // stopped, as the one after an idle stop does.
-            const passframe next = passframeof(firstyear, passindex + 1);
-            for (fieldsetslot& slot : fieldsets) {
-                stopathorizon(slot, next);
-            }
-            for (depositslot& slot : deposits) {
-                stopathorizon(slot, next);
-            }
+            stopallathorizon(slots, passframeof(firstyear, passindex + 1));
         }
         kinddemand& all = run.demand.of(demandkind::all);
         recycle(recycler, supplyhistory, frame, all, recycleseries);
@@ -238,40 +309,11 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
         printprogress(out, frame);
     }
 
-    for (fieldsetslot& slot : fieldsets) {
-        results.push_back(returningdata{fieldsetseries(slot), slot.title});
-        if (slot.watch.stopped) {
-            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
-        }
-    }
-    for (depositslot& slot : deposits) {
-        bool cut = false;
-        results.push_back(returningdata{depositseries(slot, firstyear, span, cut), slot.title});
-        if (slot.watch.stopped) {
-            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
-        } else if (cut) {
-            std::ostringstream reason;
-            reason << "its series is cut at the run's horizon of " << horizon << " years: production is booked to year "
-                   << yeartext(slot.state.lastyear) << ", past year " << span.lastcolumn;
-            stopped.push_back({slot.title, reason.str()});
-        }
-    }
-    const bool withrecycling = !(recycler.lag == 0.0);
-    switch (run.mode) {
-    case demandmode::all:
-        results.push_back(returningdata{std::move(run.demand.of(demandkind::all).series),
-                                        repeatedtitle(demandtitleword(demandkind::all))});
-        break;
-    case demandmode::components:
-        for (const demandkind kind : {demandkind::all, demandkind::oil, demandkind::gas, demandkind::coal}) {
-            results.push_back(returningdata{std::move(run.demand.of(kind).series), repeatedtitle(demandtitleword(kind))});
-        }
-        break;
-    case demandmode::unknown:
-        reportdemandtype(out, demandtypesite::demandseries, arguments.demandtype);
+    appendrecordseries(results, stopped, slots, firstyear, span, horizon);
+    if (!appenddemandseries(results, run)) {
         return results;
     }
-    if (withrecycling) {
+    if (!(recycler.lag == 0.0)) {
         results.push_back(returningdata{std::move(recycleseries), repeatedtitle("recycle")});
     }
     return results;
