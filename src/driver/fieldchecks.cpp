@@ -53,13 +53,9 @@ void checkfieldsizes(const fieldsmodelsettings& sizes, const std::string& file, 
     }
 }
 
-}  // namespace
-
-void checkfieldinputs(const inputtables& tables, problemlist& problems)
+// The Interaction values a run with field sets needs.
+void checkfieldinteraction(const inputtables& tables, problemlist& problems)
 {
-    if (tables.fieldsets.empty()) {
-        return;
-    }
     const double finalfrac = tables.interactionvalue(interactionline::finalfrac);
     if (!(finalfrac > 0.0 && finalfrac < 1.0)) {
         problems.push_back(interactionproblem(tables, interactionline::finalfrac,
@@ -70,64 +66,92 @@ void checkfieldinputs(const inputtables& tables, problemlist& problems)
                                               "the year offset must truncate to 0 in a run with field sets (their "
                                               "fields would start before their first year)"));
     }
+}
 
+// The set's own values, each on its own: drilledfrac to fieldsizeshape.
+void checkfieldvalues(const reservwelldata& f, const std::string& file, const inputrow& row, problemlist& problems)
+{
+    const auto positive = [&](double value, std::size_t column, const char* name) {
+        if (!(value > 0.0)) {
+            problems.push_back(cellproblem(file, row, column, std::string(name) + " must be above 0"));
+        }
+    };
+    positive(f.drilledfrac, fieldcolumn::drilledfrac, "drilledfrac");
+    positive(f.peakfrac, fieldcolumn::peakfrac, "peakfrac");
+    if (!(f.declinefrac > 0.0 && f.declinefrac <= 1.0)) {
+        problems.push_back(cellproblem(file, row, fieldcolumn::declinefrac, "declinefrac must be above 0 and at most 1"));
+    }
+    if (f.wellcurveexp < 0.0) {
+        problems.push_back(cellproblem(file, row, fieldcolumn::wellcurveexp,
+                                       "wellcurveexp may not be negative (later wells would get negative URRs)"));
+    }
+    positive(f.maxwellurr, fieldcolumn::maxwellurr, "maxwellurr");
+    positive(f.numberfields, fieldcolumn::numberfields, "numberfields");
+    if (f.numberfields > 0.0 && f.numberfields < 1.0) {
+        problems.push_back(cellproblem(file, row, fieldcolumn::numberfields,
+                                       "numberfields must be at least 1 (the first year creates field 1, which "
+                                       "would get more than totalurr)"));
+    }
+    positive(f.totalurr, fieldcolumn::totalurr, "totalurr");
+    const double sizedivisor = 1 - std::exp(-f.fieldsizeshape);
+    if (sizedivisor == 0.0 || !std::isfinite(sizedivisor)) {
+        problems.push_back(cellproblem(file, row, fieldcolumn::fieldsizeshape,
+                                       "fieldsizeshape may not be 0 (the field-size curve divides by "
+                                       "1 - exp(-fieldsizeshape), which must be a number other than 0)"));
+    }
+}
+
+// A well's curve (ramp, plateau and decline) must end within `longestwellcurve` years.
+void checkwellcurvelength(const reservwelldata& f, double finalfrac, const std::string& file, const inputrow& row,
+                          problemlist& problems)
+{
+    const double length = wellcurvelength(f.peakfrac, f.declinefrac, finalfrac, f.rampyears);
+    if (!(length <= longestwellcurve)) {
+        std::ostringstream years;
+        years << length;
+        problems.push_back(cellproblem(file, row, fieldcolumn::peakfrac,
+                                       "a well's curve would last " + years.str() +
+                                           " years (ramp, plateau and decline), more than 10000"));
+    }
+}
+
+// Every check of one field set; a check whose values another has refused is not made.
+void checkfieldset(const inputtables& tables, std::size_t i, double finalfrac, problemlist& problems)
+{
     const std::string& file = tables.fieldpath;
+    const reservwelldata& f = tables.fieldsets[i];
+    const inputrow& row = tables.fieldsetrows.at(i);
+    checkfieldvalues(f, file, row, problems);
+    // A set of more fields than the memory checks allow is refused there; its last field is not
+    // looked at here.
+    if (!problems.refused(file, row, {fieldcolumn::numberfields, fieldcolumn::fieldsizeshape, fieldcolumn::totalurr}) &&
+        f.numberfields <= maxfieldsperset) {
+        checkfieldsizes(fieldsmodelsettingsfor(f, finalfrac, 0, 0), file, row, problems);
+    }
+    if (!(f.rampyears >= 0.0)) {
+        problems.push_back(cellproblem(file, row, fieldcolumn::rampyears, "rampyears may not be negative"));
+    }
+    if (!f.prefchanges.empty() && cellgiven(row.cells, column::changevalue) &&
+        !(f.prefchanges.front().drilledfrac > 0.0)) {
+        problems.push_back(cellproblem(file, row, column::changevalue, "the changed drilledfrac must be above 0"));
+    }
+    if (!problems.refused(tables, {interactionline::finalfrac}) &&
+        !problems.refused(file, row, {fieldcolumn::peakfrac, fieldcolumn::declinefrac, fieldcolumn::rampyears})) {
+        checkwellcurvelength(f, finalfrac, file, row, problems);
+    }
+}
+
+}  // namespace
+
+void checkfieldinputs(const inputtables& tables, problemlist& problems)
+{
+    if (tables.fieldsets.empty()) {
+        return;
+    }
+    checkfieldinteraction(tables, problems);
+    const double finalfrac = tables.interactionvalue(interactionline::finalfrac);
     for (std::size_t i = 0; i < tables.fieldsets.size(); ++i) {
-        const reservwelldata& f = tables.fieldsets[i];
-        const inputrow& row = tables.fieldsetrows.at(i);
-        const auto positive = [&](double value, std::size_t column, const char* name) {
-            if (!(value > 0.0)) {
-                problems.push_back(cellproblem(file, row, column, std::string(name) + " must be above 0"));
-            }
-        };
-        positive(f.drilledfrac, fieldcolumn::drilledfrac, "drilledfrac");
-        positive(f.peakfrac, fieldcolumn::peakfrac, "peakfrac");
-        if (!(f.declinefrac > 0.0 && f.declinefrac <= 1.0)) {
-            problems.push_back(cellproblem(file, row, fieldcolumn::declinefrac,
-                                           "declinefrac must be above 0 and at most 1"));
-        }
-        if (f.wellcurveexp < 0.0) {
-            problems.push_back(cellproblem(file, row, fieldcolumn::wellcurveexp,
-                                           "wellcurveexp may not be negative (later wells would get negative URRs)"));
-        }
-        positive(f.maxwellurr, fieldcolumn::maxwellurr, "maxwellurr");
-        positive(f.numberfields, fieldcolumn::numberfields, "numberfields");
-        if (f.numberfields > 0.0 && f.numberfields < 1.0) {
-            problems.push_back(cellproblem(file, row, fieldcolumn::numberfields,
-                                           "numberfields must be at least 1 (the first year creates field 1, which "
-                                           "would get more than totalurr)"));
-        }
-        positive(f.totalurr, fieldcolumn::totalurr, "totalurr");
-        const double sizedivisor = 1 - std::exp(-f.fieldsizeshape);
-        if (sizedivisor == 0.0 || !std::isfinite(sizedivisor)) {
-            problems.push_back(cellproblem(file, row, fieldcolumn::fieldsizeshape,
-                                           "fieldsizeshape may not be 0 (the field-size curve divides by "
-                                           "1 - exp(-fieldsizeshape), which must be a number other than 0)"));
-        }
-        // A set of more fields than the memory checks allow is refused there; its last field is not
-        // looked at here.
-        if (!problems.refused(file, row, {fieldcolumn::numberfields, fieldcolumn::fieldsizeshape, fieldcolumn::totalurr}) &&
-            f.numberfields <= maxfieldsperset) {
-            checkfieldsizes(fieldsmodelsettingsfor(f, finalfrac, 0, 0), file, row, problems);
-        }
-        if (!(f.rampyears >= 0.0)) {
-            problems.push_back(cellproblem(file, row, fieldcolumn::rampyears, "rampyears may not be negative"));
-        }
-        if (!f.prefchanges.empty() && cellgiven(row.cells, column::changevalue) &&
-            !(f.prefchanges.front().drilledfrac > 0.0)) {
-            problems.push_back(cellproblem(file, row, column::changevalue, "the changed drilledfrac must be above 0"));
-        }
-        if (!problems.refused(tables, {interactionline::finalfrac}) &&
-            !problems.refused(file, row, {fieldcolumn::peakfrac, fieldcolumn::declinefrac, fieldcolumn::rampyears})) {
-            const double length = wellcurvelength(f.peakfrac, f.declinefrac, finalfrac, f.rampyears);
-            if (!(length <= longestwellcurve)) {
-                std::ostringstream years;
-                years << length;
-                problems.push_back(cellproblem(file, row, fieldcolumn::peakfrac,
-                                               "a well's curve would last " + years.str() +
-                                                   " years (ramp, plateau and decline), more than 10000"));
-            }
-        }
+        checkfieldset(tables, i, finalfrac, problems);
     }
 }
 
