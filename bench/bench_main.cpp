@@ -39,7 +39,8 @@
 #include "driver/validation.h"
 #include "generator.h"
 #include "runs/completemodel.h"
-#include "runs/recordsteps.h"
+#include "runs/productionmodels.h"
+#include "runs/recordphase.h"
 #include "stopwatch.h"
 
 namespace {

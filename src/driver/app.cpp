@@ -11,7 +11,7 @@
 #include "driver/outputs.h"
 #include "driver/validation.h"
 #include "runs/completemodel.h"
-#include "runs/recordsteps.h"
+#include "runs/recordphase.h"
 
 namespace supplysim {
 

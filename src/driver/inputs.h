@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/columns.h"
 #include "runs/modelparams.h"
 #include "runs/records.h"
 
@@ -41,17 +42,6 @@ inline constexpr std::size_t recyclerate = 23;
 inline constexpr std::size_t recyclemidyear = 24;
 inline constexpr std::size_t count = 24;
 }  // namespace interactionline
-
-// 1-based columns of the Mine and Field tables that both share.
-namespace column {
-inline constexpr std::size_t startyear = 7;
-inline constexpr std::size_t lastrequired = 17;
-inline constexpr std::size_t caplimit = 18;
-inline constexpr std::size_t changeyear = 19;
-inline constexpr std::size_t changevalue = 20;
-inline constexpr std::size_t changecaplimit = 21;
-inline constexpr std::size_t firstdisruption = 22;
-}  // namespace column
 
 // Where an Interaction value came from: its physical line, the column of its value text
 // (2, or 1 when the line has no comma, 0 for an empty line) and the text itself.

@@ -48,24 +48,23 @@ std::string gridproblem(const std::vector<returningdata>& results)
     return "";
 }
 
-}  // namespace
-
-bool preparestate(outputstate& state, std::ostream& err)
+// Each title split at the separator; well formed with exactly `titleparts` parts.
+void splittitles(outputstate& state)
 {
-    const std::vector<returningdata>& results = *state.results;
-    const std::size_t n = results.size();
     state.titles.clear();
-    state.titles.reserve(n);
-    for (const returningdata& r : results) {
+    state.titles.reserve(state.results->size());
+    for (const returningdata& r : *state.results) {
         titlesplit t;
         t.parts = splitstring(r.title, titleseparator);
         t.wellformed = t.parts.size() == titleparts;
         state.titles.push_back(std::move(t));
     }
+}
 
-    // The statistics depend on the series alone, so a record whose raw file cannot be written
-    // still has them and takes part in the grid and every report.
-    recordstatistics& stats = state.stats;
+// The statistics depend on the series alone, so a record whose raw file cannot be written
+// still has them and takes part in the grid and every report.
+void computeallstatistics(const std::vector<returningdata>& results, recordstatistics& stats)
+{
     stats = {};
     for (const returningdata& r : results) {
         const seriesstatistics s = computestatistics(r.series);
@@ -73,19 +72,12 @@ bool preparestate(outputstate& state, std::ostream& err)
         stats.peakyear.push_back(s.peakyear);
         stats.peakrate.push_back(s.peakrate);
     }
+}
 
-    state.gridoffset.assign(n, 0);
-    state.truncoffset.assign(n, 0);
-    state.grid = {};
-    const std::string problem = gridproblem(results);
-    if (!problem.empty()) {
-        err << "supplysim: error: no year grid for the summary and the reports: " << problem << "\n";
-        stats.seriesstart.assign(n, 0.0f);
-        return false;
-    }
-
-    // "Not set yet" is a flag of its own, so that a series starting or ending in year -1 counts.
-    yeargrid& grid = state.grid;
+// The smallest first year and the largest last year of the series that have points. "Not set
+// yet" is a flag of its own, so that a series starting or ending in year -1 counts.
+void setgridbounds(const std::vector<returningdata>& results, yeargrid& grid)
+{
     bool boundsset = false;
     for (const returningdata& r : results) {
         if (r.series.empty()) {
@@ -101,6 +93,47 @@ bool preparestate(outputstate& state, std::ostream& err)
         }
         boundsset = true;
     }
+}
+
+// Every series' first year and its columns in the grid.
+void placeseries(outputstate& state)
+{
+    const std::vector<returningdata>& results = *state.results;
+    const yeargrid& grid = state.grid;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const std::vector<mypair>& series = results[i].series;
+        // A record without points has no first year; it is placed at the first column and adds
+        // nothing to any sum.
+        const float start = series.empty() ? grid.minyear : series.front().year;
+        state.stats.seriesstart.push_back(start);
+        const double difference = static_cast<double>(start) - static_cast<double>(grid.minyear);
+        state.gridoffset[i] = static_cast<std::size_t>(std::ceil(difference));
+        state.truncoffset[i] = static_cast<std::size_t>(static_cast<long long>(std::trunc(start)) - grid.firstyear);
+    }
+}
+
+}  // namespace
+
+bool preparestate(outputstate& state, std::ostream& err)
+{
+    const std::vector<returningdata>& results = *state.results;
+    const std::size_t n = results.size();
+    splittitles(state);
+    recordstatistics& stats = state.stats;
+    computeallstatistics(results, stats);
+
+    state.gridoffset.assign(n, 0);
+    state.truncoffset.assign(n, 0);
+    state.grid = {};
+    const std::string problem = gridproblem(results);
+    if (!problem.empty()) {
+        err << "supplysim: error: no year grid for the summary and the reports: " << problem << "\n";
+        stats.seriesstart.assign(n, 0.0f);
+        return false;
+    }
+
+    yeargrid& grid = state.grid;
+    setgridbounds(results, grid);
     grid.firstyear = static_cast<long long>(std::trunc(grid.minyear));
     const long long lastyear = static_cast<long long>(std::trunc(grid.maxyear));
     const long long count = lastyear - grid.firstyear + 1;
@@ -111,17 +144,7 @@ bool preparestate(outputstate& state, std::ostream& err)
         return false;
     }
     grid.yearcount = static_cast<std::size_t>(count);
-
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::vector<mypair>& series = results[i].series;
-        // A record without points has no first year; it is placed at the first column and adds
-        // nothing to any sum.
-        const float start = series.empty() ? grid.minyear : series.front().year;
-        stats.seriesstart.push_back(start);
-        const double difference = static_cast<double>(start) - static_cast<double>(grid.minyear);
-        state.gridoffset[i] = static_cast<std::size_t>(std::ceil(difference));
-        state.truncoffset[i] = static_cast<std::size_t>(static_cast<long long>(std::trunc(start)) - grid.firstyear);
-    }
+    placeseries(state);
     return true;
 }
 

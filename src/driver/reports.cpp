@@ -166,91 +166,119 @@ void takespecial(specialrow& row, const aggregatepeak<double>& peak, const std::
 // The continent a country's records name: none yet, one, or more than one.
 enum class continentcheck { none, one, mixed };
 
+// What a country's report sums over its records, and the continent they name.
+struct countrytotals {
+    double urr = 0.0;
+    std::vector<float> yearsums;
+    continentcheck check = continentcheck::none;
+    std::string continent;
+};
+
+// What the world rows of the Countries and Continents tables sum over the countries.
+struct worldtotals {
+    double urr = 0.0;
+    std::vector<float> yearsums;
+    specialrow recyclerow;
+    specialrow demandrow;
+};
+
+// The rows of the records of `country`, in input order, in its report; a record whose title is
+// not well formed gets its row "odd the title is wrong" in every country's report. A record whose
+// continent differs from the first one of the country has its row marked.
+countrytotals writecountryrecords(csvfile& countryfile, outputstate& state, const std::string& country,
+                                  std::ostream& out, std::ostream& err)
+{
+    countrytotals totals;
+    totals.yearsums.assign(state.grid.yearcount, 0.0f);
+    for (std::size_t i = 0; i < state.titles.size(); ++i) {
+        const titlesplit& t = state.titles[i];
+        const returningdata& record = state.results->at(i);
+        if (!t.wellformed) {
+            out << "odd the title is wrong: " << record.title << "\n";
+            countryfile.text("odd,the,title,is,wrong,");
+            countryfile.cell(record.title);
+            countryfile.endline();
+            continue;
+        }
+        if (t.parts[1] != country) {
+            continue;
+        }
+        if (totals.check == continentcheck::none) {
+            totals.check = continentcheck::one;
+            totals.continent = t.parts[0];
+        } else if (totals.check == continentcheck::mixed || t.parts[0] != totals.continent) {
+            countryfile.text("ISSUES EXISTS THIS IS THE WRONG CONTINENT: ");
+            totals.check = continentcheck::mixed;
+        }
+        for (const std::string& part : t.parts) {
+            countryfile.cell(part);
+        }
+        writerecordcells(countryfile, state, i);
+        totals.urr += state.stats.urr.at(i);
+        notemoved(err, addseries(totals.yearsums, state.gridoffset.at(i), record.series), record.title, state,
+                  "reports by country and continent");
+    }
+    return totals;
+}
+
+// A country's report, then its total in its own report, in its continent's (when its records
+// name one) and in the Countries table (the recycling and demand names in the world's special rows
+// instead).
+void writecountryreport(outputstate& state, const std::string& country, std::vector<secondlevel>& continents,
+                        csvfile& countriesfile, worldtotals& world, std::ostream& out, std::ostream& err)
+{
+    csvfile countryfile(state.outputsdir + "Countries/" + country + ".csv", filenameallowed(country), &out, state.log);
+    if (!countryfile.isopen()) {
+        return;
+    }
+    writeheader(countryfile, state.grid);
+    const countrytotals totals = writecountryrecords(countryfile, state, country, out, err);
+
+    const aggregatepeak<double> peak = peakofaggregate<double>(totals.yearsums, state.grid.minyear);
+    labelcells(countryfile, country, country);
+    totalcells(countryfile, totals.urr, peak.year, peak.rate, totals.yearsums);
+    if (totals.check == continentcheck::one) {
+        if (secondlevel* continent = findlevel(continents, totals.continent)) {
+            labelcells(continent->file, totals.continent, country);
+            totalcells(continent->file, totals.urr, peak.year, peak.rate, totals.yearsums);
+            continent->urr = addrounded(continent->urr, totals.urr);
+            addsums(continent->yearsums, totals.yearsums);
+        }
+    }
+    if (!isspecialname(country)) {
+        labelcells(countriesfile, country, country);
+        totalcells(countriesfile, totals.urr, peak.year, peak.rate, totals.yearsums);
+        world.urr += totals.urr;
+        addsums(world.yearsums, totals.yearsums);
+    } else {
+        takespecial(country == recyclename ? world.recyclerow : world.demandrow, peak, totals.yearsums);
+    }
+    countryfile.close();
+}
+
 }  // namespace
 
 void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err)
 {
-    const std::size_t yearcount = state.grid.yearcount;
     std::vector<secondlevel> continents = opensecondlevel(state, state.continents, "Continents");
     csvfile countriesfile(state.outputsdir + "Countries.csv", true, &out, state.log);
     csvfile continentsfile(state.outputsdir + "Continents.csv", true, nullptr, state.log);
 
     if (countriesfile.isopen()) {
-        double worldurr = 0.0;
-        std::vector<float> worldsums(yearcount, 0.0f);
-        specialrow recyclerow;
-        specialrow demandrow;
+        worldtotals world;
+        world.yearsums.assign(state.grid.yearcount, 0.0f);
         writeheader(countriesfile, state.grid);
         writeheader(continentsfile, state.grid);
 
         for (const std::string& country : state.countries) {
-            csvfile countryfile(state.outputsdir + "Countries/" + country + ".csv", filenameallowed(country), &out,
-                                state.log);
-            if (!countryfile.isopen()) {
-                continue;
-            }
-            writeheader(countryfile, state.grid);
-            double countryurr = 0.0;
-            std::vector<float> countrysums(yearcount, 0.0f);
-            continentcheck check = continentcheck::none;
-            std::string countrycontinent;
-
-            for (std::size_t i = 0; i < state.titles.size(); ++i) {
-                const titlesplit& t = state.titles[i];
-                const returningdata& record = state.results->at(i);
-                if (!t.wellformed) {
-                    out << "odd the title is wrong: " << record.title << "\n";
-                    countryfile.text("odd,the,title,is,wrong,");
-                    countryfile.cell(record.title);
-                    countryfile.endline();
-                    continue;
-                }
-                if (t.parts[1] != country) {
-                    continue;
-                }
-                if (check == continentcheck::none) {
-                    check = continentcheck::one;
-                    countrycontinent = t.parts[0];
-                } else if (check == continentcheck::mixed || t.parts[0] != countrycontinent) {
-                    countryfile.text("ISSUES EXISTS THIS IS THE WRONG CONTINENT: ");
-                    check = continentcheck::mixed;
-                }
-                for (const std::string& part : t.parts) {
-                    countryfile.cell(part);
-                }
-                writerecordcells(countryfile, state, i);
-                countryurr += state.stats.urr.at(i);
-                notemoved(err, addseries(countrysums, state.gridoffset.at(i), record.series), record.title, state,
-                          "reports by country and continent");
-            }
-
-            const aggregatepeak<double> peak = peakofaggregate<double>(countrysums, state.grid.minyear);
-            labelcells(countryfile, country, country);
-            totalcells(countryfile, countryurr, peak.year, peak.rate, countrysums);
-            if (check == continentcheck::one) {
-                if (secondlevel* continent = findlevel(continents, countrycontinent)) {
-                    labelcells(continent->file, countrycontinent, country);
-                    totalcells(continent->file, countryurr, peak.year, peak.rate, countrysums);
-                    continent->urr = addrounded(continent->urr, countryurr);
-                    addsums(continent->yearsums, countrysums);
-                }
-            }
-            if (!isspecialname(country)) {
-                labelcells(countriesfile, country, country);
-                totalcells(countriesfile, countryurr, peak.year, peak.rate, countrysums);
-                worldurr += countryurr;
-                addsums(worldsums, countrysums);
-            } else {
-                takespecial(country == recyclename ? recyclerow : demandrow, peak, countrysums);
-            }
-            countryfile.close();
+            writecountryreport(state, country, continents, countriesfile, world, out, err);
         }
 
         writesecondleveltotals(continents, continentsfile, state.grid.minyear);
 
-        const aggregatepeak<double> worldpeak = peakofaggregate<double>(worldsums, state.grid.minyear);
-        writeworldrows(countriesfile, worldurr, worldpeak, worldsums, recyclerow, demandrow);
-        writeworldrows(continentsfile, worldurr, worldpeak, worldsums, recyclerow, demandrow);
+        const aggregatepeak<double> worldpeak = peakofaggregate<double>(world.yearsums, state.grid.minyear);
+        writeworldrows(countriesfile, world.urr, worldpeak, world.yearsums, world.recyclerow, world.demandrow);
+        writeworldrows(continentsfile, world.urr, worldpeak, world.yearsums, world.recyclerow, world.demandrow);
     }
 
     countriesfile.close();

@@ -7,9 +7,10 @@
 #include <sstream>
 #include <utility>
 
-#include "models/deposit.h"
+#include "models/wholenumbers.h"
 #include "runs/demand.h"
-#include "runs/recordsteps.h"
+#include "runs/depositslot.h"
+#include "runs/fieldsetslot.h"
 
 namespace supplysim {
 
@@ -20,21 +21,6 @@ struct shortageselection {
     double shortage = 0.0;
     double banded = 0.0;
     double excess = 0.0;
-};
-
-// What one deposit carries through the run.
-struct depositslot {
-    depositsettings settings;  // its growthcoef, growthcoef2, capfactor, caplimit and growthcoefold follow the change record
-    std::string title;
-    std::string type;
-    std::vector<chpref> prefchanges;
-    double startbase = 0.0;  // startyear + yearoffset, not truncated
-    double runstart = 0.0;   // startbase + yearoffset
-    double typefactor = 1.0;
-    bool rescale = false;
-    double recordproduction = 0.0;
-    painful state;
-    idlewatch watch;
 };
 
 // The values of one call that every step reads or writes.
@@ -55,7 +41,26 @@ double recycleparam(const std::vector<double>& recycleparams, std::size_t index)
     return index < recycleparams.size() ? recycleparams[index] : 0.0;
 }
 
-void selectshortages(integratedrun& run, const std::string& type, bool bandedfromexcess, int switchpoint)
+// Where field sets and deposits meet the demand side differently: a field set takes the
+// dead-banded shortage as its banded one and supplies its kind alone in the fuel-component mode;
+// a deposit takes the excess shortage as its banded one (a field set of no kind after it keeps
+// that selection) and supplies its kind and the kind all.
+enum class bandedsignal { deadbanded, excess };
+enum class componentsupply { kindonly, kindandall };
+struct demandside {
+    bandedsignal banded;
+    componentsupply supply;
+    demandtypesite shortagesite;
+    demandtypesite supplysite;
+};
+constexpr demandside fieldsetside{bandedsignal::deadbanded, componentsupply::kindonly,
+                                  demandtypesite::fieldsetshortage, demandtypesite::fieldsetsupply};
+constexpr demandside depositside{bandedsignal::excess, componentsupply::kindandall, demandtypesite::depositshortage,
+                                 demandtypesite::depositsupply};
+
+// The shortage values of the kind a record of `type` takes them from; left as they were when it
+// has none.
+void selectshortages(integratedrun& run, const std::string& type, const demandside& side)
 {
     const demandkind* kind = nullptr;
     demandkind typed = demandkind::all;
@@ -70,18 +75,19 @@ void selectshortages(integratedrun& run, const std::string& type, bool bandedfro
         }
         break;
     case demandmode::unknown:
-        reportdemandtype(run.out, switchpoint, run.demandtype);
+        reportdemandtype(run.out, side.shortagesite, run.demandtype);
         break;
     }
     if (kind != nullptr) {
         const kinddemand& k = run.demand.of(*kind);
         run.selected.shortage = k.shortage;
-        run.selected.banded = bandedfromexcess ? k.excessshortage : k.bandedshortage;
+        run.selected.banded = side.banded == bandedsignal::excess ? k.excessshortage : k.bandedshortage;
         run.selected.excess = k.excessshortage;
     }
 }
 
-void addsupply(integratedrun& run, const std::string& type, double production, bool alsoall, int switchpoint)
+// A record's production added to the supply of its kind.
+void addsupply(integratedrun& run, const std::string& type, double production, const demandside& side)
 {
     switch (run.mode) {
     case demandmode::all:
@@ -91,12 +97,12 @@ void addsupply(integratedrun& run, const std::string& type, double production, b
         if (const std::optional<demandkind> k = kindoftype(type)) {
             run.demand.of(*k).supply += production;
         }
-        if (alsoall) {
+        if (side.supply == componentsupply::kindandall) {
             run.demand.of(demandkind::all).supply += production;
         }
         break;
     case demandmode::unknown:
-        reportdemandtype(run.out, switchpoint, run.demandtype);
+        reportdemandtype(run.out, side.supplysite, run.demandtype);
         break;
     }
 }
@@ -105,114 +111,28 @@ bool stepfieldsetofrun(integratedrun& run, fieldsetslot& slot, const passframe& 
 {
     const bool keep = stepfieldset(slot, frame, run.demand.growthrate, run.growthchanges,
                                    [&run](const fieldsetslot& s) {
-                                       selectshortages(run, s.type, false, 4);
+                                       selectshortages(run, s.type, fieldsetside);
                                        return fieldgrowtharguments{
                                            run.p.wellgrowthfactor * run.selected.shortage * s.typefactor,
                                            run.p.fieldgrowthfactor * run.selected.banded * s.typefactor};
                                    },
                                    run.models, run.out);
-    addsupply(run, slot.type, slot.recordproduction, false, 5);
+    addsupply(run, slot.type, slot.recordproduction, fieldsetside);
     return keep;
 }
 
-depositslot setupdeposit(const reservdata& record, int recordnumber, const modelparams& p, std::ostream& out)
+bool stepdepositofrun(integratedrun& run, depositslot& slot, const passframe& frame)
 {
-    depositslot slot;
-    slot.title = record.title;
-    slot.type = record.type;
-    slot.prefchanges = record.prefchanges;
-    slot.typefactor = typefactorof(record.type, p.oilfactor, p.coalfactor, p.gasfactor);
-    slot.startbase = record.startyear + p.yearoffset;
-    slot.runstart = depositrunstart(record.startyear, p.yearoffset);
-    checkdisruptions(record.disruptions, recordnumber, out);
-    depositstart start = startdeposit(record, p.yearoffset);
-    slot.settings = std::move(start.settings);
-    slot.state = std::move(start.state);
-    return slot;
-}
-
-void applydepositchange(depositslot& slot, double currentyear)
-{
-    if (!slot.prefchanges.empty() && slot.prefchanges.front().year == currentyear) {
-        const chpref& change = slot.prefchanges.front();
-        slot.settings.growthcoefold = slot.settings.growthcoef;
-        slot.settings.growthcoef = change.growthcoef;
-        slot.settings.growthcoef2 = change.growthcoef;
-        slot.settings.capfactor = change.capfactor;
-        slot.settings.caplimit = change.caplimit;
-        slot.rescale = true;
-    }
-}
-
-// An ended deposit goes on supplying what its profile holds for the year, then 0.
-double endeddepositproduction(const depositslot& slot, const passframe& frame)
-{
-    if (slot.watch.stopped) {
-        return 0.0;
-    }
-    return entryofstoppedrecord(slot.state.profile, frame.yearnext - slot.runstart);
-}
-
-void rundeposit(integratedrun& run, depositslot& slot, const passframe& frame)
-{
-    selectshortages(run, slot.type, true, 6);
-    depositpass pass;
-    pass.yearindex = frame.yearnext - slot.startbase - run.p.yearoffset;
-    pass.upgradefactor = run.p.upgradefactor;
-    pass.excess = slot.typefactor * run.selected.excess;
-    pass.rescale = slot.rescale;
-    pass.reservegrowth = run.p.reservegrowthfactor * run.selected.shortage * slot.typefactor;
-    pass.spareflag = false;
-    slot.state = run.models.deposits(std::move(slot.state), slot.settings, pass, run.out);
-    slot.state.lastyear = static_cast<double>(truncatedint(slot.state.lastyear));
-    slot.recordproduction = slot.state.thisyear;
-    const bool changeahead = !slot.prefchanges.empty() && slot.prefchanges.front().year > frame.currentyear;
-    watchidle(slot.watch, frame, slot.recordproduction, slot.state.active, changeahead, slot.state.caprejections);
-}
-
-bool stepdeposit(integratedrun& run, depositslot& slot, const passframe& frame)
-{
-    slot.rescale = false;
-    applydepositchange(slot, frame.currentyear);
-    applygrowthchange(run.demand.growthrate, run.growthchanges, frame.currentyear);
-    bool keep = false;
-    switch (phaseof(slot.runstart, frame.currentyear, slot.state.active, slot.watch.stopped)) {
-    case recordphase::pending:
-        slot.recordproduction = 0.0;
-        keep = true;
-        break;
-    case recordphase::running:
-        rundeposit(run, slot, frame);
-        keep = true;
-        break;
-    case recordphase::stopped:
-        slot.recordproduction = endeddepositproduction(slot, frame);
-        break;
-    }
-    addsupply(run, slot.type, slot.recordproduction, true, 7);
+    const bool keep = stepdeposit(slot, frame, run.demand.growthrate, run.growthchanges,
+                                  [&run](const depositslot& s) {
+                                      selectshortages(run, s.type, depositside);
+                                      return depositgrowtharguments{
+                                          s.typefactor * run.selected.excess,
+                                          run.p.reservegrowthfactor * run.selected.shortage * s.typefactor};
+                                  },
+                                  run.models, run.out);
+    addsupply(run, slot.type, slot.recordproduction, depositside);
     return keep;
-}
-
-// One point per whole year from runstart truncated through lastyear; a stopped deposit's series
-// ends with the last year it ran, and no series goes past the last year column of the run's span
-// (`cut` tells whether the deposit's booked years did). A year beyond the profile reads 0.
-std::vector<mypair> depositseries(const depositslot& slot, double firstyear, const runspan& span, bool& cut)
-{
-    std::vector<mypair> series;
-    std::int64_t last = truncatedint(slot.state.lastyear);
-    if (slot.watch.stopped) {
-        last = std::min<std::int64_t>(last, truncatedint(passframeof(firstyear, slot.watch.lastrunpass).currentyear));
-    }
-    cut = last > span.lastcolumn;
-    if (cut) {
-        last = span.lastcolumn;
-    }
-    const std::vector<double>& profile = slot.state.profile;
-    for (std::int64_t y = truncatedint(slot.runstart); y <= last; ++y) {
-        const double value = entryor0(profile, static_cast<double>(y) - slot.runstart);
-        series.push_back(mypair{static_cast<float>(y), static_cast<float>(value)});
-    }
-    return series;
 }
 
 struct recycling {
@@ -229,7 +149,8 @@ recycling recyclingof(const std::vector<double>& recycleparams)
                      recycleparam(recycleparams, 4), recycleparam(recycleparams, 5)};
 }
 
-// Step 7 of a pass: part of the supply of `lag` passes back comes back as supply of the kind all.
+// Recycling, after every record of the pass has supplied: part of the supply of `lag` passes
+// back comes back as supply of the kind all.
 void recycle(const recycling& r, const std::vector<double>& supplyhistory, const passframe& frame,
              kinddemand& all, std::vector<mypair>& recycleseries)
 {
@@ -251,6 +172,103 @@ void recycle(const recycling& r, const std::vector<double>& supplyhistory, const
     recycleseries.push_back(mypair{static_cast<float>(frame.currentyear), recycled});
 }
 
+// The records of the run in their slots, field sets first, with the disruption checks of each in
+// input order.
+struct recordslots {
+    std::vector<fieldsetslot> fieldsets;
+    std::vector<depositslot> deposits;
+};
+
+recordslots setuprecords(const runarguments& arguments, std::ostream& out)
+{
+    const modelparams& p = arguments.params;
+    recordslots slots;
+    slots.fieldsets.reserve(arguments.fieldsets.size());
+    for (std::size_t i = 0; i < arguments.fieldsets.size(); ++i) {
+        const reservwelldata& record = arguments.fieldsets[i];
+        fieldsetslot slot = setupfieldset(record, static_cast<int>(i + 1), p.finalfrac, p.yearoffset, out);
+        slot.typefactor = typefactorof(record.type, p.oilfactor, p.coalfactor, p.gasfactor);
+        slots.fieldsets.push_back(std::move(slot));
+    }
+    slots.deposits.reserve(arguments.deposits.size());
+    for (std::size_t i = 0; i < arguments.deposits.size(); ++i) {
+        slots.deposits.push_back(setupdeposit(arguments.deposits[i], static_cast<int>(i + 1), p, out));
+    }
+    return slots;
+}
+
+// Every record stepped once in the pass of `frame`, field sets first; true when any was pending
+// or ran.
+bool steprecords(integratedrun& run, recordslots& slots, const passframe& frame)
+{
+    bool keeprunning = false;
+    for (fieldsetslot& slot : slots.fieldsets) {
+        keeprunning = stepfieldsetofrun(run, slot, frame) || keeprunning;
+    }
+    for (depositslot& slot : slots.deposits) {
+        keeprunning = stepdepositofrun(run, slot, frame) || keeprunning;
+    }
+    return keeprunning;
+}
+
+// The next pass is the last the horizon leaves room for: it runs with every record stopped, as
+// the one after an idle stop does.
+void stopallathorizon(recordslots& slots, const passframe& next)
+{
+    for (fieldsetslot& slot : slots.fieldsets) {
+        stopathorizon(slot, next);
+    }
+    for (depositslot& slot : slots.deposits) {
+        stopathorizon(slot, next);
+    }
+}
+
+// One series per record, field sets first, in input order; the records the run stopped, or
+// whose series the horizon cut, appended to `stopped` with the reason.
+void appendrecordseries(std::vector<returningdata>& results, std::vector<stoppedrecord>& stopped,
+                        const recordslots& slots, double firstyear, const runspan& span, int horizon)
+{
+    for (const fieldsetslot& slot : slots.fieldsets) {
+        results.push_back(returningdata{fieldsetseries(slot), slot.title});
+        if (slot.watch.stopped) {
+            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
+        }
+    }
+    for (const depositslot& slot : slots.deposits) {
+        bool cut = false;
+        results.push_back(returningdata{depositseries(slot, firstyear, span, cut), slot.title});
+        if (slot.watch.stopped) {
+            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
+        } else if (cut) {
+            std::ostringstream reason;
+            reason << "its series is cut at the run's horizon of " << horizon << " years: production is booked to year "
+                   << yeartext(slot.state.lastyear) << ", past year " << span.lastcolumn;
+            stopped.push_back({slot.title, reason.str()});
+        }
+    }
+}
+
+// The demand series of the kinds in use; false, after the message, for a demand type of neither
+// mode, whose run returns no further series.
+bool appenddemandseries(std::vector<returningdata>& results, integratedrun& run)
+{
+    switch (run.mode) {
+    case demandmode::all:
+        results.push_back(returningdata{std::move(run.demand.of(demandkind::all).series),
+                                        repeatedtitle(demandtitleword(demandkind::all))});
+        return true;
+    case demandmode::components:
+        for (const demandkind kind : {demandkind::all, demandkind::oil, demandkind::gas, demandkind::coal}) {
+            results.push_back(returningdata{std::move(run.demand.of(kind).series), repeatedtitle(demandtitleword(kind))});
+        }
+        return true;
+    case demandmode::unknown:
+        reportdemandtype(run.out, demandtypesite::demandseries, run.demandtype);
+        return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<returningdata> completemodel(runarguments arguments, std::ostream& out,
@@ -267,19 +285,7 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
     const double firstyear = years.firstyear;
     const runspan span = runspanfrom(years.earlieststart, horizon);
 
-    std::vector<fieldsetslot> fieldsets;
-    fieldsets.reserve(arguments.fieldsets.size());
-    for (std::size_t i = 0; i < arguments.fieldsets.size(); ++i) {
-        const reservwelldata& record = arguments.fieldsets[i];
-        fieldsetslot slot = setupfieldset(record, static_cast<int>(i + 1), p.finalfrac, p.yearoffset, out);
-        slot.typefactor = typefactorof(record.type, p.oilfactor, p.coalfactor, p.gasfactor);
-        fieldsets.push_back(std::move(slot));
-    }
-    std::vector<depositslot> deposits;
-    deposits.reserve(arguments.deposits.size());
-    for (std::size_t i = 0; i < arguments.deposits.size(); ++i) {
-        deposits.push_back(setupdeposit(arguments.deposits[i], static_cast<int>(i + 1), p, out));
-    }
+    recordslots slots = setuprecords(arguments, out);
 
     bool keeprunning = true;
     run.demand = startdemand(p);
@@ -289,26 +295,12 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
     std::vector<double> supplyhistory;
     std::vector<mypair> recycleseries;
     for (int passindex = 1; keeprunning; ++passindex) {
-        keeprunning = false;
         const passframe frame = passframeof(firstyear, passindex);
         yearlydemand(run.demand, p, arguments.demandtype, frame.yearnext, out);
         startsupplies(run.demand, p, arguments.demandtype, out);
-        for (fieldsetslot& slot : fieldsets) {
-            keeprunning = stepfieldsetofrun(run, slot, frame) || keeprunning;
-        }
-        for (depositslot& slot : deposits) {
-            keeprunning = stepdeposit(run, slot, frame) || keeprunning;
-        }
+        keeprunning = steprecords(run, slots, frame);
         if (keeprunning && !passfits(span, firstyear, passindex + 2)) {
-            // The next pass is the last the horizon leaves room for: it runs with every record
-            // stopped, as the one after an idle stop does.
-            const passframe next = passframeof(firstyear, passindex + 1);
-            for (fieldsetslot& slot : fieldsets) {
-                stopathorizon(slot.watch, next, slot.runstart, slot.state.setalive);
-            }
-            for (depositslot& slot : deposits) {
-                stopathorizon(slot.watch, next, slot.runstart, slot.state.active);
-            }
+            stopallathorizon(slots, passframeof(firstyear, passindex + 1));
         }
         kinddemand& all = run.demand.of(demandkind::all);
         recycle(recycler, supplyhistory, frame, all, recycleseries);
@@ -317,40 +309,11 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
         printprogress(out, frame);
     }
 
-    for (fieldsetslot& slot : fieldsets) {
-        results.push_back(returningdata{fieldsetseries(slot), slot.title});
-        if (slot.watch.stopped) {
-            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
-        }
-    }
-    for (depositslot& slot : deposits) {
-        bool cut = false;
-        results.push_back(returningdata{depositseries(slot, firstyear, span, cut), slot.title});
-        if (slot.watch.stopped) {
-            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
-        } else if (cut) {
-            std::ostringstream reason;
-            reason << "its series is cut at the run's horizon of " << horizon << " years: production is booked to year "
-                   << yeartext(slot.state.lastyear) << ", past year " << span.lastcolumn;
-            stopped.push_back({slot.title, reason.str()});
-        }
-    }
-    const bool withrecycling = !(recycler.lag == 0.0);
-    switch (run.mode) {
-    case demandmode::all:
-        results.push_back(returningdata{std::move(run.demand.of(demandkind::all).series),
-                                        repeatedtitle(demandtitleword(demandkind::all))});
-        break;
-    case demandmode::components:
-        for (const demandkind kind : {demandkind::all, demandkind::oil, demandkind::gas, demandkind::coal}) {
-            results.push_back(returningdata{std::move(run.demand.of(kind).series), repeatedtitle(demandtitleword(kind))});
-        }
-        break;
-    case demandmode::unknown:
-        reportdemandtype(out, 9, arguments.demandtype);
+    appendrecordseries(results, stopped, slots, firstyear, span, horizon);
+    if (!appenddemandseries(results, run)) {
         return results;
     }
-    if (withrecycling) {
+    if (!(recycler.lag == 0.0)) {
         results.push_back(returningdata{std::move(recycleseries), repeatedtitle("recycle")});
     }
     return results;

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "runs/horizon.h"
 #include "runs/modelparams.h"
+#include "runs/productionmodels.h"
+#include "runs/recordphase.h"
 #include "runs/records.h"
-#include "runs/recordsteps.h"
 
 namespace supplysim {
 

@@ -45,9 +45,9 @@ demandmode demandmodeof(const std::string& demandtype)
     return demandmode::unknown;
 }
 
-void reportdemandtype(std::ostream& out, int point, const std::string& demandtype)
+void reportdemandtype(std::ostream& out, demandtypesite site, const std::string& demandtype)
 {
-    out << "yo what demand type " << point << " ?? " << demandtype << "\n";
+    out << "yo what demand type " << static_cast<int>(site) << " ?? " << demandtype << "\n";
 }
 
 double demandscalecurve(const modelparams& p, double y)
@@ -139,8 +139,8 @@ double componentdemand(double share, const kinddemand& k, double demandscale)
 }
 
 // The points of year y; demandscale is already that of y. A demand type of neither mode is
-// reported under `switchpoint`.
-void appendpoints(demandstate& d, const modelparams& p, const std::string& demandtype, double y, int switchpoint,
+// reported at `site`.
+void appendpoints(demandstate& d, const modelparams& p, const std::string& demandtype, double y, demandtypesite site,
                   std::ostream& out)
 {
     switch (demandmodeof(demandtype)) {
@@ -165,7 +165,7 @@ void appendpoints(demandstate& d, const modelparams& p, const std::string& deman
         break;
     }
     case demandmode::unknown:
-        reportdemandtype(out, switchpoint, demandtype);
+        reportdemandtype(out, site, demandtype);
         break;
     }
 }
@@ -187,7 +187,7 @@ void firstyeardemand(demandstate& d, const modelparams& p, const std::string& de
                      std::ostream& out)
 {
     d.demandscale = demandscalecurve(p, firstyear);
-    appendpoints(d, p, demandtype, firstyear, demandswitch::firstyeardemand, out);
+    appendpoints(d, p, demandtype, firstyear, demandtypesite::firstyeardemand, out);
 }
 
 void yearlydemand(demandstate& d, const modelparams& p, const std::string& demandtype, double yearnext,
@@ -197,7 +197,7 @@ void yearlydemand(demandstate& d, const modelparams& p, const std::string& deman
     for (kinddemand& k : d.kinds) {
         k.unitdemand = grownunitdemand(k.unitdemand, k.shortage, d.growthrate, p);
     }
-    appendpoints(d, p, demandtype, yearnext, demandswitch::yearlydemand, out);
+    appendpoints(d, p, demandtype, yearnext, demandtypesite::yearlydemand, out);
 }
 
 void startsupplies(demandstate& d, const modelparams& p, const std::string& demandtype, std::ostream& out)
@@ -215,7 +215,7 @@ void startsupplies(demandstate& d, const modelparams& p, const std::string& dema
         bandandexcess(d.of(demandkind::coal), p);
         break;
     case demandmode::unknown:
-        reportdemandtype(out, demandswitch::startsupplies, demandtype);
+        reportdemandtype(out, demandtypesite::startsupplies, demandtype);
         break;
     }
 }
@@ -232,7 +232,7 @@ void updateshortages(demandstate& d, const modelparams& p, const std::string& de
 {
     const demandmode mode = demandmodeof(demandtype);
     if (mode == demandmode::unknown) {
-        reportdemandtype(out, demandswitch::updateshortages, demandtype);
+        reportdemandtype(out, demandtypesite::updateshortages, demandtype);
         return;
     }
     kinddemand& all = d.of(demandkind::all);

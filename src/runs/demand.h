@@ -30,23 +30,23 @@ std::optional<demandkind> kindoftype(const std::string& type);
 enum class demandmode { all, components, unknown };
 demandmode demandmodeof(const std::string& demandtype);
 
-// The places of a run that branch on the demand type, numbered in the order the run meets them.
-// A demand type that is neither "all" nor "components" is reported at each, under its number.
-namespace demandswitch {
-inline constexpr int firstyeardemand = 1;   // the demand points of the first year
-inline constexpr int yearlydemand = 2;      // next year's demand, first thing in a pass
-inline constexpr int startsupplies = 3;     // supplies back to 0, banded and excess shortages
-inline constexpr int fieldsetshortage = 4;  // the shortages a field set's step takes
-inline constexpr int fieldsetsupply = 5;    // a field set's production added to the supply
-inline constexpr int depositshortage = 6;   // the shortages a deposit's step takes
-inline constexpr int depositsupply = 7;     // a deposit's production added to the supply
-inline constexpr int updateshortages = 8;   // the shortages at the end of a pass
-inline constexpr int demandseries = 9;      // the demand series of the result
-}  // namespace demandswitch
+// The places of a run that find the demand type neither "all" nor "components", each with the
+// number its message shows.
+enum class demandtypesite : int {
+    firstyeardemand = 1,   // the demand points of the first year
+    yearlydemand = 2,      // the demand points of a pass
+    startsupplies = 3,     // the banded and excess shortages at the start of a pass
+    fieldsetshortage = 4,  // the shortage selection of a running field set
+    fieldsetsupply = 5,    // the addition of a field set's production to the supply
+    depositshortage = 6,   // the shortage selection of a running deposit
+    depositsupply = 7,     // the addition of a deposit's production to the supply
+    updateshortages = 8,   // the shortages at the end of a pass
+    demandseries = 9,      // the demand series among the results
+};
 
-// The message for a demand type that is neither "all" nor "components", at the place `point`
-// (one of demandswitch): "yo what demand type N ?? ", the demand type and a line end.
-void reportdemandtype(std::ostream& out, int point, const std::string& demandtype);
+// The message of `site` for a demand type that is neither "all" nor "components": "yo what
+// demand type N ?? ", the demand type and a line end.
+void reportdemandtype(std::ostream& out, demandtypesite site, const std::string& demandtype);
 
 struct kinddemand {
     double unitdemand = 0.0;
@@ -93,16 +93,17 @@ double updatedshortage(double shortage, double demand, double supply, int passin
 // parameter, the series empty.
 demandstate startdemand(const modelparams& p);
 
-// The demand points of firstyear; the unit demands are not grown.
+// The demand points of firstyear (reported at `demandtypesite::firstyeardemand`); the unit demands are not grown.
 void firstyeardemand(demandstate& d, const modelparams& p, const std::string& demandtype, double firstyear,
                      std::ostream& out);
 
 // The demand of yearnext, first thing in a pass: demandscale, the four unit demands grown, then
-// the points.
+// the points (reported at `demandtypesite::yearlydemand`).
 void yearlydemand(demandstate& d, const modelparams& p, const std::string& demandtype, double yearnext,
                   std::ostream& out);
 
-// Every supply back to 0, then the banded and excess shortages of the kinds in use.
+// Every supply back to 0, then the banded and excess shortages of the kinds in use (reported at
+// `demandtypesite::startsupplies`).
 void startsupplies(demandstate& d, const modelparams& p, const std::string& demandtype, std::ostream& out);
 
 // The scheduled growth-rate change: the first element alone, in the pass whose current year
@@ -110,7 +111,7 @@ void startsupplies(demandstate& d, const modelparams& p, const std::string& dema
 void applygrowthchange(double& growthrate, const std::vector<changer>& growthchanges, double currentyear);
 
 // At the end of a pass: next year's demand against this year's supply, held at 0 during the
-// spin-up passes.
+// spin-up passes (reported at `demandtypesite::updateshortages`).
 void updateshortages(demandstate& d, const modelparams& p, const std::string& demandtype, int passindex,
                      std::ostream& out);
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "models/wholenumbers.h"
 #include "runs/demand.h"
+#include "runs/yearframe.h"
 
 namespace supplysim {
 
@@ -73,7 +75,7 @@ std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, 
         if (keeprunning && !passfits(span, firstyear, passindex + 2)) {
             const passframe next = passframeof(firstyear, passindex + 1);
             for (fieldsetslot& slot : slots) {
-                stopathorizon(slot.watch, next, slot.runstart, slot.state.setalive);
+                stopathorizon(slot, next);
             }
         }
         shortage = updatedshortage(shortage, demand, supply, passindex, params.spinupyears);

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "runs/fieldsetslot.h"
+#include "runs/horizon.h"
+#include "runs/productionmodels.h"
+#include "runs/recordphase.h"
 #include "runs/records.h"
-#include "runs/recordsteps.h"
 
 namespace supplysim {
 

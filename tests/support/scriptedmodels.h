@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "runs/recordsteps.h"
+#include "runs/productionmodels.h"
+#include "runs/recordphase.h"
 
 namespace supplysim::testsupport {
 

@@ -7,15 +7,14 @@
 #include <sstream>
 #include <string>
 
+#include "driver/columns.h"
 #include "driver/validation.h"
 #include "runs/horizon.h"
-#include "runs/recordsteps.h"
+#include "runs/yearframe.h"
 
 namespace supplysim {
 
 namespace {
-
-inline constexpr std::size_t totalurrcolumn = 17;
 
 // One record of either table, as the horizon checks see it.
 struct recordview {
@@ -210,7 +209,7 @@ void checkhorizoninputs(const inputtables& tables, int horizon, problemlist& pro
                 changesound = problems.size() == before;
             }
         }
-        if (changesound && !problems.refused(*v.file, *v.row, {totalurrcolumn})) {
+        if (changesound && !problems.refused(*v.file, *v.row, {column::totalurr})) {
             checkcappedurr(v, horizon, problems);
         }
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "driver/columns.h"
 #include "driver/validation.h"
 #include "models/deposit.h"
 #include "models/wells.h"
@@ -92,17 +93,17 @@ void checkmemoryinputs(const inputtables& tables, problemlist& problems)
         const reservwelldata& f = tables.fieldsets[i];
         const inputrow& row = tables.fieldsetrows.at(i);
         if (f.numberwells > maxwellsperset) {
-            problems.push_back(cellproblem(tables.fieldpath, row, 14,
+            problems.push_back(cellproblem(tables.fieldpath, row, fieldcolumn::numberwells,
                                            "more than " + bound(maxwellsperset) + " wells in one set"));
         }
-        if (!problems.refused(tables.fieldpath, row, {13, 17}) && f.maxwellurr > 0.0 &&
+        if (!problems.refused(tables.fieldpath, row, {fieldcolumn::maxwellurr, fieldcolumn::totalurr}) && f.maxwellurr > 0.0 &&
             f.totalurr / f.maxwellurr > maxwellsperset) {
-            problems.push_back(cellproblem(tables.fieldpath, row, 13,
+            problems.push_back(cellproblem(tables.fieldpath, row, fieldcolumn::maxwellurr,
                                            "totalurr / maxwellurr asks for more than " + bound(maxwellsperset) +
                                                " wells in one set"));
         }
         if (f.numberfields > maxfieldsperset) {
-            problems.push_back(cellproblem(tables.fieldpath, row, 15,
+            problems.push_back(cellproblem(tables.fieldpath, row, fieldcolumn::numberfields,
                                            "more than " + bound(maxfieldsperset) + " fields in one set"));
         }
         countset(count, f, finalfrac);
@@ -112,14 +113,16 @@ void checkmemoryinputs(const inputtables& tables, problemlist& problems)
         const inputrow& row = tables.depositrows.at(i);
         // peakearly, peaklate, lifeearly, lifelate, rampyears, totalurr: each refused by the mine
         // checks unless above 0.
-        if (problems.refused(tables.minepath, row, {8, 9, 10, 11, 15, 17}) ||
+        if (problems.refused(tables.minepath, row,
+                              {minecolumn::peakearly, minecolumn::peaklate, minecolumn::lifeearly, minecolumn::lifelate,
+                               minecolumn::rampyears, minecolumn::totalurr}) ||
             !(d.peakearly > 0.0 && d.peaklate > 0.0 && d.lifeearly > 0.0 && d.lifelate > 0.0 && d.rampyears > 0.0 &&
               d.totalurr > 0.0)) {
             continue;
         }
         const double mines = d.totalurr / smallestnewmineurr(d);
         if (!(mines <= maxminesperdeposit)) {
-            problems.push_back(cellproblem(tables.minepath, row, 17,
+            problems.push_back(cellproblem(tables.minepath, row, minecolumn::totalurr,
                                            "the deposit could need more than " + bound(maxminesperdeposit) +
                                                " mines (totalurr over the smallest new-mine URR)"));
         }

@@ -1,3 +1,5 @@
+// Whole runs in this process (through runmain) and how they end: the example to its last pass,
+// a cap no unit passes, an idle stop, the horizon.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The built program run as a child process on a small base: every output file it writes, a
+// missing output folder, and a standard output that nobody reads.
 #include <sys/wait.h>
 #include <unistd.h>
 

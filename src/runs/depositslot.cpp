@@ -1,0 +1,76 @@
+#include "runs/depositslot.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "models/wholenumbers.h"
+
+namespace supplysim {
+
+depositslot setupdeposit(const reservdata& record, int recordnumber, const modelparams& p, std::ostream& out)
+{
+    depositslot slot;
+    slot.title = record.title;
+    slot.type = record.type;
+    slot.prefchanges = record.prefchanges;
+    slot.typefactor = typefactorof(record.type, p.oilfactor, p.coalfactor, p.gasfactor);
+    slot.startbase = record.startyear + p.yearoffset;
+    slot.runstart = depositrunstart(record.startyear, p.yearoffset);
+    slot.yearoffset = p.yearoffset;
+    slot.upgradefactor = p.upgradefactor;
+    checkdisruptions(record.disruptions, recordnumber, out);
+    depositstart start = startdeposit(record, p.yearoffset);
+    slot.settings = std::move(start.settings);
+    slot.state = std::move(start.state);
+    return slot;
+}
+
+void applychange(depositslot& slot, double currentyear)
+{
+    if (!slot.prefchanges.empty() && slot.prefchanges.front().year == currentyear) {
+        const chpref& change = slot.prefchanges.front();
+        slot.settings.growthcoefold = slot.settings.growthcoef;
+        slot.settings.growthcoef = change.growthcoef;
+        slot.settings.growthcoef2 = change.growthcoef;
+        slot.settings.capfactor = change.capfactor;
+        slot.settings.caplimit = change.caplimit;
+        slot.rescale = true;
+    }
+}
+
+void rundeposit(depositslot& slot, const passframe& frame, const depositgrowtharguments& growth,
+                const productionmodels& models, std::ostream& out)
+{
+    depositpass pass;
+    pass.yearindex = frame.yearnext - slot.startbase - slot.yearoffset;
+    pass.upgradefactor = slot.upgradefactor;
+    pass.excess = growth.excess;
+    pass.rescale = slot.rescale;
+    pass.reservegrowth = growth.reservegrowth;
+    pass.spareflag = false;
+    slot.state = models.deposits(std::move(slot.state), slot.settings, pass, out);
+    slot.state.lastyear = static_cast<double>(truncatedint(slot.state.lastyear));
+    bookrun(slot, frame);
+}
+
+std::vector<mypair> depositseries(const depositslot& slot, double firstyear, const runspan& span, bool& cut)
+{
+    std::vector<mypair> series;
+    std::int64_t last = truncatedint(slot.state.lastyear);
+    if (slot.watch.stopped) {
+        last = std::min<std::int64_t>(last, truncatedint(passframeof(firstyear, slot.watch.lastrunpass).currentyear));
+    }
+    cut = last > span.lastcolumn;
+    if (cut) {
+        last = span.lastcolumn;
+    }
+    const std::vector<double>& profile = slot.state.profile;
+    for (std::int64_t y = truncatedint(slot.runstart); y <= last; ++y) {
+        const double value = entryor0(profile, static_cast<double>(y) - slot.runstart);
+        series.push_back(mypair{static_cast<float>(y), static_cast<float>(value)});
+    }
+    return series;
+}
+
+}  // namespace supplysim

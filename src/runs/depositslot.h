@@ -1,0 +1,78 @@
+// What one deposit carries through the integrated run, and its step in a pass. Its counterpart
+// is runs/fieldsetslot.h; what the two share is in runs/recordslot.h.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "models/deposit.h"
+#include "runs/horizon.h"
+#include "runs/modelparams.h"
+#include "runs/productionmodels.h"
+#include "runs/recordslot.h"
+#include "runs/records.h"
+
+namespace supplysim {
+
+struct depositslot {
+    depositsettings settings;  // its growthcoef, growthcoef2, capfactor, caplimit and growthcoefold follow the change record
+    std::string title;
+    std::string type;
+    std::vector<chpref> prefchanges;
+    double startbase = 0.0;  // startyear + yearoffset, not truncated
+    double runstart = 0.0;   // startbase + yearoffset
+    double yearoffset = 0.0;
+    double upgradefactor = 0.0;
+    double typefactor = 1.0;
+    bool rescale = false;
+    double recordproduction = 0.0;
+    painful state;
+    idlewatch watch;
+};
+
+// Copies of the record, its type factor, startbase, runstart, the disruption checks, then the
+// start settings and state.
+depositslot setupdeposit(const reservdata& record, int recordnumber, const modelparams& p, std::ostream& out);
+
+// How a deposit differs in a pass: a change keeps the old growthcoef as growthcoefold, replaces
+// growthcoef, growthcoef2, capfactor and caplimit and sets rescale; the model keeps it going while
+// `active`; once ended it goes on supplying its profile.
+void applychange(depositslot& slot, double currentyear);
+inline bool isalive(const depositslot& slot)
+{
+    return slot.state.active;
+}
+inline const std::vector<double>& bookedproduction(const depositslot& slot)
+{
+    return slot.state.profile;
+}
+
+// The two arguments of a deposit call that follow the run's shortage selection.
+struct depositgrowtharguments {
+    double excess = 0.0;
+    double reservegrowth = 0.0;
+};
+
+// The model call of a running deposit for year yearnext, its last year truncated, then `bookrun`.
+void rundeposit(depositslot& slot, const passframe& frame, const depositgrowtharguments& growth,
+                const productionmodels& models, std::ostream& out);
+
+// `steprecord` for a deposit: a running deposit gets its arguments from `growth(slot)` (where
+// the run makes its shortage selection) and is stepped.
+template <typename Growth>
+bool stepdeposit(depositslot& slot, const passframe& frame, double& growthrate,
+                 const std::vector<changer>& growthchanges, Growth growth, const productionmodels& models,
+                 std::ostream& out)
+{
+    return steprecord(slot, frame, growthrate, growthchanges, [&](depositslot& s) {
+        rundeposit(s, frame, growth(s), models, out);
+    });
+}
+
+// One point per whole year from runstart truncated through lastyear; a stopped deposit's series
+// ends with the last year it ran, and no series goes past the last year column of the run's span
+// (`cut` tells whether the deposit's booked years did). A year beyond the profile reads 0.
+std::vector<mypair> depositseries(const depositslot& slot, double firstyear, const runspan& span, bool& cut);
+
+}  // namespace supplysim

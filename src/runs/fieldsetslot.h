@@ -1,0 +1,74 @@
+// What one field set carries through a yearly run, and its step in a pass (the integrated run
+// and the wells-only run step field sets alike). Its counterpart is runs/depositslot.h; what the
+// two share is in runs/recordslot.h.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "models/fields.h"
+#include "runs/productionmodels.h"
+#include "runs/recordslot.h"
+#include "runs/records.h"
+
+namespace supplysim {
+
+struct fieldsetslot {
+    fieldsmodelsettings settings;  // its drilledfrac, caplimit and capfactor are the ones a change replaces
+    std::string title;
+    std::string type;
+    std::vector<chprefwell> prefchanges;
+    int startbase = 0;
+    double runstart = 0.0;  // startbase + yearoffset (the offset counts twice)
+    double typefactor = 1.0;
+    bool rescale = false;
+    double recordproduction = 0.0;
+    wellpainfulfields state;
+    idlewatch watch;
+};
+
+// Copies of the record, startbase, runstart, the start state, then the disruption checks.
+// `typefactor` is left at 1.0.
+fieldsetslot setupfieldset(const reservwelldata& record, int recordnumber, double finalfrac, double yearoffset,
+                           std::ostream& out);
+
+// How a field set differs in a pass: a change replaces drilledfrac, caplimit and capfactor and
+// sets rescale; the model keeps it going while `setalive`; once ended it goes on supplying its
+// production history.
+void applychange(fieldsetslot& slot, double currentyear);
+inline bool isalive(const fieldsetslot& slot)
+{
+    return slot.state.setalive;
+}
+inline const std::vector<double>& bookedproduction(const fieldsetslot& slot)
+{
+    return slot.state.prodhistory;
+}
+
+// The two growth arguments of a field-set call.
+struct fieldgrowtharguments {
+    double wellgrowth = 0.0;
+    double fieldgrowth = 0.0;
+};
+
+// The model call of a running field set for year yearnext, then `bookrun`.
+void runfieldset(fieldsetslot& slot, const passframe& frame, const fieldgrowtharguments& growth,
+                 const productionmodels& models, std::ostream& out);
+
+// `steprecord` for a field set: a running set gets its growth arguments from `growth(slot)`
+// (where the integrated run makes its shortage selection) and is stepped.
+template <typename Growth>
+bool stepfieldset(fieldsetslot& slot, const passframe& frame, double& growthrate,
+                  const std::vector<changer>& growthchanges, Growth growth, const productionmodels& models,
+                  std::ostream& out)
+{
+    return steprecord(slot, frame, growthrate, growthchanges, [&](fieldsetslot& s) {
+        runfieldset(s, frame, growth(s), models, out);
+    });
+}
+
+// The series of a field set whose years are runstart + j, fraction kept.
+std::vector<mypair> fieldsetseries(const fieldsetslot& slot);
+
+}  // namespace supplysim

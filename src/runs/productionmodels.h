@@ -1,0 +1,21 @@
+// The production models a run steps: the real ones unless a test puts scripted ones in their
+// place.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+
+#include "models/deposit.h"
+#include "models/fields.h"
+
+namespace supplysim {
+
+struct productionmodels {
+    std::function<wellpainfulfields(wellpainfulfields, const fieldsmodelsettings&, int, bool, double, double,
+                                    std::ostream&)>
+        fields = fieldsmodel;
+    std::function<painful(painful, const depositsettings&, const depositpass&, std::ostream&)> deposits =
+        painfulmodelproc;
+};
+
+}  // namespace supplysim
