@@ -9,6 +9,7 @@
 #include "driver/validation.h"
 #include "models/fields.h"
 #include "models/wholenumbers.h"
+#include "runs/setup.h"
 
 namespace supplysim {
 

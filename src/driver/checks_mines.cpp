@@ -7,6 +7,7 @@
 
 #include "driver/validation.h"
 #include "models/deposit.h"
+#include "runs/setup.h"
 
 namespace supplysim {
 

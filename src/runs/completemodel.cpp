@@ -10,6 +10,7 @@
 #include "models/deposit.h"
 #include "runs/demand.h"
 #include "runs/recordsteps.h"
+#include "runs/setup.h"
 
 namespace supplysim {
 

@@ -1,5 +1,7 @@
 #include "runs/recordsteps.h"
 
+#include "runs/setup.h"
+
 #include <cmath>
 #include <ostream>
 #include <sstream>

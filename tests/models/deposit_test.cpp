@@ -8,6 +8,7 @@
 #include <string>
 
 #include "deposit_fixture.h"
+#include "runs/setup.h"
 
 namespace supplysim {
 namespace {
