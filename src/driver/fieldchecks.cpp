@@ -11,6 +11,7 @@
 #include "models/fields.h"
 #include "models/wells.h"
 #include "models/wholenumbers.h"
+#include "runs/setup.h"
 
 namespace supplysim {
 

@@ -8,6 +8,7 @@
 #include "driver/columns.h"
 #include "driver/validation.h"
 #include "models/deposit.h"
+#include "runs/setup.h"
 
 namespace supplysim {
 

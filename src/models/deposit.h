@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "models/mines.h"
-#include "runs/records.h"
+#include "models/disruptions.h"
 
 namespace supplysim {
 
@@ -96,18 +96,5 @@ painful painfulmodelproc(painful state, const depositsettings& settings, const d
 double newminepeak(double peakearly, double peaklate, double peakmidyear, double peaksteep, double y);
 double newminelife(double newminepeak, double peakearly, double peaklate, double lifeearly, double lifelate);
 double newmineurr(double newminelife, double newminepeak, double rampyears);
-
-// A deposit as the integrated run sets it up: its fixed settings and the state of its first call.
-struct depositstart {
-    depositsettings settings;
-    painful state;
-};
-
-// Sets up a deposit from its record and the run's year offset: startbase = startyear +
-// yearoffset (untruncated for the new-mine size, truncated in the settings), the first mine's
-// size at startbase capped at totalurr, reserves = developed = reservesbooked = that size,
-// growthlevel, maxdisruptionend, and the start values of the carried state (lastyear the ceiling
-// of startbase + yearoffset). The disruption checks of the run are not made here.
-depositstart startdeposit(const reservdata& record, double yearoffset);
 
 }  // namespace supplysim

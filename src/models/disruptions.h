@@ -1,15 +1,24 @@
-// The disruptions of a field or a deposit as both yearly steps apply them: the disruption in
-// force, the year's turn at the start of the bookkeeping (the one in force ends, new ones start)
-// and the factor a disruption has reached in a year.
+// The disruptions of a field or a deposit as the input records carry them and both yearly steps
+// apply them: the record of one disruption, the disruption in force, the year's turn at the start
+// of the bookkeeping (the one in force ends, new ones start) and the factor a disruption has
+// reached in a year. Below the models and the runs: it includes nothing of either.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 #include "models/wholenumbers.h"
-#include "runs/records.h"
 
 namespace supplysim {
+
+// One disruption of a resource set or deposit: the factor moves linearly from startfactor at
+// startyear to endfactor at endyear.
+struct disr {
+    double startyear = 0.0;
+    double endyear = 0.0;
+    double startfactor = 0.0;
+    double endfactor = 0.0;
+};
 
 // The disruption at the 1-based position `disruptionindex` (truncated), or nullptr where the list
 // does not reach it.

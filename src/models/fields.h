@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "models/wells.h"
-#include "runs/records.h"
+#include "models/disruptions.h"
 
 namespace supplysim {
 
@@ -143,11 +143,6 @@ struct fieldsmodelsettings {
     double drilledfrac = 0.0;
     double maxwellurr = 0.0;
 };
-
-// The settings of a resource set from its input record, the run's `finalfrac`, its start base and
-// the run's truncated year offset.
-fieldsmodelsettings fieldsmodelsettingsfor(const reservwelldata& record, double finalfrac, int startbase,
-                                           int yearoffset);
 
 // The field-size curve: the URR of the first x fields of a set.
 double fieldsizecurve(const fieldsmodelsettings& settings, double x);

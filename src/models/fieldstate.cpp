@@ -31,31 +31,6 @@ wellpainful newfieldstate(int fieldstart)
     return field;
 }
 
-fieldsmodelsettings fieldsmodelsettingsfor(const reservwelldata& record, double finalfrac, int startbase,
-                                           int yearoffset)
-{
-    fieldsmodelsettings settings;
-    settings.startbase = startbase;
-    settings.yearoffset = yearoffset;
-    settings.declinefrac = record.declinefrac;
-    settings.peakfrac = record.peakfrac;
-    settings.finalfrac = finalfrac;
-    settings.rampyears = record.rampyears;
-    settings.capfactor = record.capfactor;
-    settings.caplimit = record.caplimit;
-    settings.disruptions = record.disruptions;
-    settings.numberwells2 = record.numberwells;
-    settings.numberwells = record.numberwells;
-    settings.totalurr = record.totalurr;
-    settings.wellcurveexp = record.wellcurveexp;
-    settings.spare = record.spare;
-    settings.numberfields = record.numberfields;
-    settings.fieldsizeshape = record.fieldsizeshape;
-    settings.drilledfrac = record.drilledfrac;
-    settings.maxwellurr = record.maxwellurr;
-    return settings;
-}
-
 wellpainfulfields startfieldsstate()
 {
     wellpainfulfields state;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "models/wholenumbers.h"
+#include "runs/setup.h"
 
 namespace supplysim {
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "models/wholenumbers.h"
+#include "runs/setup.h"
 
 namespace supplysim {
 

@@ -6,16 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace supplysim {
+#include "models/disruptions.h"
 
-// One disruption of a resource set or deposit: the factor moves linearly from startfactor at
-// startyear to endfactor at endyear.
-struct disr {
-    double startyear = 0.0;
-    double endyear = 0.0;
-    double startfactor = 0.0;
-    double endfactor = 0.0;
-};
+namespace supplysim {
 
 // Scheduled change of a well-based resource set, applied in the pass whose current year equals
 // `year` exactly.

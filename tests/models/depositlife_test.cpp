@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "models/deposit.h"
+#include "runs/setup.h"
 
 namespace supplysim {
 namespace {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "models/fields.h"
+#include "runs/setup.h"
 
 namespace supplysim {
 namespace {
