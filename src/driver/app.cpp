@@ -39,36 +39,10 @@ std::string basedirproblem(const std::string& basedir)
     }
 }
 
-int runbase(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+// The run on a base directory that is a folder: read, check, run, write, then what the run
+// stopped and what it could not compute.
+int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err)
 {
-    if (args.size() < 2) {
-        err << usage;
-        return 2;
-    }
-    const std::string& basedir = args[1];
-    if (basedir == "-h" || basedir == "--help") {
-        out << usage;
-        return 0;
-    }
-    if (basedir.empty()) {
-        // It would name the file-system root: the run would read /Inputs/ and write /Outputs/.
-        err << "supplysim: error: the base directory is empty\n" << usage;
-        return 2;
-    }
-    out << basedir << "\n";
-    if (args.size() > 2) {
-        const std::size_t extra = args.size() - 2;
-        out.flush();
-        err << "supplysim: warning: " << extra << (extra == 1 ? " argument" : " arguments")
-            << " after the base directory ignored\n";
-    }
-    const std::string folder = basedirproblem(basedir);
-    if (!folder.empty()) {
-        out.flush();
-        err << "supplysim: error: the base directory " << basedir << " " << folder << "\n";
-        return 1;
-    }
-
     const inputtables tables = readinputtables(basedir, out, err);
     const std::vector<inputproblem> problems = validateinputs(tables);
     if (!problems.empty()) {
@@ -100,6 +74,40 @@ int runbase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 1;
     }
     return 0;
+}
+
+// The command line: usage, the echo of the base directory, the warning for further arguments and
+// the refusal of a base directory that is not a folder, then the run.
+int runbase(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() < 2) {
+        err << usage;
+        return 2;
+    }
+    const std::string& basedir = args[1];
+    if (basedir == "-h" || basedir == "--help") {
+        out << usage;
+        return 0;
+    }
+    if (basedir.empty()) {
+        // It would name the file-system root: the run would read /Inputs/ and write /Outputs/.
+        err << "supplysim: error: the base directory is empty\n" << usage;
+        return 2;
+    }
+    out << basedir << "\n";
+    if (args.size() > 2) {
+        const std::size_t extra = args.size() - 2;
+        out.flush();
+        err << "supplysim: warning: " << extra << (extra == 1 ? " argument" : " arguments")
+            << " after the base directory ignored\n";
+    }
+    const std::string folder = basedirproblem(basedir);
+    if (!folder.empty()) {
+        out.flush();
+        err << "supplysim: error: the base directory " << basedir << " " << folder << "\n";
+        return 1;
+    }
+    return runfolder(basedir, out, err);
 }
 
 // The one line of a run that an exception ended.
