@@ -2,6 +2,7 @@
 // outside the base directory's Outputs folder.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,9 +10,11 @@
 
 namespace supplysim::fuzzing {
 
-inline void require(bool condition)
+// Aborts, naming the requirement's place, unless condition holds.
+inline void require(bool condition, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
     if (!condition) {
+        std::fprintf(stderr, "requirement failed at %s:%d\n", file, line);
         std::abort();
     }
 }
