@@ -115,8 +115,8 @@ void setcell(cells& c, std::size_t n, std::string value)
 struct expectation {
     bool known = true;
     bool refused = false;
-    int table = 0;         // 0 Interaction, 1 Mine, 2 Field
-    std::size_t line = 0;  // 0: any line
+    int table = 0;           // 0 Interaction, 1 Mine, 2 Field, -1 any
+    std::size_t line = 0;    // 0: any line
     std::size_t column = 0;  // 0: any column
 };
 
@@ -142,12 +142,14 @@ struct generated {
     std::vector<cells> mines;    // the cells of each data line
     std::vector<cells> fields;
     int horizon = runhorizon;
-    // A case whose accepted side costs too much to run in a fuzz iteration (millions of wells or
-    // mines, 100,000 fields, a capped record that may produce for the whole 100,000-year horizon,
-    // which costs minutes under the sanitizers): such input, when accepted, goes through the checks
-    // only. (The counts set it on both sides: an outside value that the checks let through is
-    // caught by the expectation, not by a run of gigabytes.) (A capped deposit re-tests its cap every year over trial totals as long as its profile,
-    // so that run grows with the square of its years.)
+    // A case whose accepted side costs too much to run in a fuzz iteration sets this: millions of
+    // wells or mines, 100,000 fields (6.5 s under the sanitizers), a capped record that may produce
+    // or wait for the whole 100,000-year horizon (a deposit re-tests its cap every year over trial
+    // totals as long as its profile, so such a run grows with the square of its years: 741 s under
+    // the sanitizers for a cap of 0 and a change record 99,999 years on). Such input, when
+    // accepted, goes through the checks only; a short horizon runs the same cases whole. (The
+    // counts set it on both sides: an outside value that the checks let through is caught by the
+    // expectation, not by a run of gigabytes.)
     bool checksonly = false;
     std::vector<expectation> expected;  // one per boundary case taken
     std::vector<std::string> labels;    // and what it was, for FUZZ_DEBUG
