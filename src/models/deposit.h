@@ -49,6 +49,7 @@ struct painful {
     double reservesbooked = 0.0;        // twin of reserves
     bool finalpush = false;             // the final push is under way
     int caprejections = 0;              // units the cap test rejected in this call (not carried over)
+    long long workunits = 0;            // units of work done in this call (curve points, mines stepped; not carried over)
 };
 
 // What the step takes besides the carried state and does not change from year to year (the

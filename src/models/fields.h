@@ -41,6 +41,7 @@ struct wellpainful {
     double generatedurr = 0.0;
     bool finalpush = false;
     int caprejections = 0;  // candidates the cap test rejected in this call (not carried over)
+    long long workunits = 0;  // units of work done in this call (curve points, units stepped; not carried over)
 };
 
 // What one field step reads and never changes: the set's well-curve, cap and disruption settings,
@@ -118,6 +119,7 @@ struct wellpainfulfields {
     std::vector<bool> finalpush;
     bool allfields = false;
     int caprejections = 0;  // candidates the cap tests of the fields rejected in this call (not carried over)
+    long long workunits = 0;  // units of work the fields' steps and the set's own step did in this call (not carried over)
 };
 
 // The fixed values of one resource set for its yearly step. `drilledfrac`, `capfactor` and
