@@ -1,11 +1,13 @@
 #include "driver/csvout.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <ostream>
 #include <system_error>
 #include <utility>
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +16,9 @@
 namespace supplysim {
 
 namespace {
+
+// Every temporary file name begins so; then the PID, "-" and a number.
+constexpr std::string_view temporarystem = ".supplysim-";
 
 // The six significant digits of v (1e-4 <= v < 1e6) and the decimal exponent of the first, rounded
 // half to even on v's exact binary value as "%g" rounds; false outside that range, which the
@@ -170,7 +175,7 @@ void interruptguard::release()
 }
 
 outputlog::outputlog()
-    : prefix_(".supplysim-" + std::to_string(static_cast<long long>(::getpid())) + "-")
+    : prefix_(std::string(temporarystem) + std::to_string(static_cast<long long>(::getpid())) + "-")
 {
     // The mask can only be read by setting it; the program has one thread.
     const mode_t mask = ::umask(0);
@@ -202,19 +207,24 @@ int outputlog::folder(const std::string& path)
 
 int outputlog::createtemporary(int folder, std::string& name)
 {
-    // A name left by an earlier process of the same number is passed over.
+    // A name left by an earlier process of the same number is passed over. The name is entered
+    // before the file is made, so that nothing is left to allocate once it exists.
     for (int tries = 0; tries < 100; ++tries) {
         std::string candidate = prefix_ + std::to_string(next_++);
+        const auto entry = temporaries_.emplace(candidate, folder).first;
         const int fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            temporaries_.emplace(candidate, folder);
             name = std::move(candidate);
             return fd;
         }
-        if (errno != EEXIST) {
+        const int error = errno;
+        temporaries_.erase(entry);
+        if (error != EEXIST) {
+            errno = error;
             return -1;
         }
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -260,6 +270,15 @@ private:
     outputlog& log_;
 };
 
+// Whether a temporary file that could not be made for this reason leaves the file itself
+// writable, so that it is written in place: a folder that takes no new entry (no right to add
+// one, an immutable folder) or one where every temporary name tried is taken. A full file system
+// or quota (ENOSPC, EDQUOT) and every other failure leave the file as it is.
+bool writableinplace(int error)
+{
+    return error == EACCES || error == EPERM || error == EEXIST;
+}
+
 bool writeall(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -283,7 +302,17 @@ csvfile::csvfile(std::string path, bool allowed, std::ostream* doh, outputlog& l
       log_(&log)
 {
     if (allowed) {
-        open();
+        try {
+            open();
+            if (open_) {
+                buffer_.reserve(spillsize + 4096);
+            }
+        } catch (...) {
+            if (fd_ >= 0) {
+                finish(false);
+            }
+            throw;
+        }
     }
     closed_ = !open_;
     if (!open_) {
@@ -291,8 +320,6 @@ csvfile::csvfile(std::string path, bool allowed, std::ostream* doh, outputlog& l
         if (doh != nullptr) {
             *doh << "doh\n" << path_ << "\n";
         }
-    } else {
-        buffer_.reserve(spillsize + 4096);
     }
 }
 
@@ -305,6 +332,7 @@ void csvfile::open()
 {
     log_->checkpoint();
     folder_ = log_->folder(path_);
+    bool inplace = true;
     if (folder_ >= 0) {
         struct stat existing {};
         const bool exists = ::fstatat(folder_, name(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
@@ -313,13 +341,22 @@ void csvfile::open()
                                         : errno == ENOENT;
         if (replaceable) {
             fd_ = log_->createtemporary(folder_, temporary_);
+            int error = fd_ < 0 ? errno : 0;
+            if (fd_ >= 0 && log_->temporaryhook) {
+                error = log_->temporaryhook();
+                if (error != 0) {
+                    finish(false);
+                    temporary_.clear();
+                }
+            }
+            inplace = fd_ < 0 && writableinplace(error);
         }
         if (fd_ >= 0 && exists && (existing.st_mode & 0777) != log_->newfilemode()) {
             // The replacement keeps the permissions of the file it replaces.
             ::fchmod(fd_, existing.st_mode & 0777);
         }
     }
-    if (fd_ < 0) {
+    if (inplace) {
         const unheld through(*log_);
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     }
@@ -405,6 +442,59 @@ void csvfile::close()
     if (!finish(true)) {
         log_->failed.push_back(path_);
     }
+}
+
+namespace {
+
+// The PID in a name that createtemporary makes (".supplysim-PID-N", both numbers in plain
+// decimal form), or 0 for any other name.
+pid_t temporaryowner(std::string_view name)
+{
+    if (!name.starts_with(temporarystem)) {
+        return 0;
+    }
+    name.remove_prefix(temporarystem.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos) {
+        return 0;
+    }
+    const std::string_view pidpart = name.substr(0, dash);
+    const std::string_view numberpart = name.substr(dash + 1);
+    long long pid = 0;
+    unsigned long long number = 0;
+    const auto p = std::from_chars(pidpart.data(), pidpart.data() + pidpart.size(), pid);
+    const auto n = std::from_chars(numberpart.data(), numberpart.data() + numberpart.size(), number);
+    const bool plain = p.ec == std::errc() && p.ptr == pidpart.data() + pidpart.size() &&
+                       n.ec == std::errc() && n.ptr == numberpart.data() + numberpart.size() &&
+                       std::to_string(pid) == pidpart && std::to_string(number) == numberpart;
+    if (!plain || pid <= 0 || pid > INT_MAX) {
+        return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+}  // namespace
+
+void removestaletemporaries(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const pid_t owner = temporaryowner(entry->d_name);
+        struct stat file {};
+        if (owner > 0 && ::fstatat(fd, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode) &&
+            ::kill(owner, 0) != 0 && errno == ESRCH) {
+            ::unlinkat(fd, entry->d_name, 0);
+        }
+    }
+    ::closedir(listing);
 }
 
 }  // namespace supplysim

@@ -62,7 +62,8 @@ public:
     // Creates a new file in the folder under a short temporary name, ".supplysim-PID-N", so that
     // a final name that fits the name limit never makes a temporary name that does not; without
     // ".csv", it is never the name of a result file. Returns its descriptor and sets `name`, or
-    // returns -1 when no file can be created there.
+    // returns -1 with errno set when no file can be created there. Nothing it does after the
+    // file exists can fail.
     int createtemporary(int folder, std::string& name);
     // The temporary file has been renamed or removed. Allocates nothing.
     void endtemporary(std::string_view name);
@@ -70,6 +71,11 @@ public:
     interruptguard& guard() { return guard_; }
     // The permissions a new file gets (0666 less the process's mask).
     unsigned newfilemode() const { return newfilemode_; }
+
+    // Tests only: when set, run in each open just after the temporary file is made. An error
+    // number it returns is taken as the temporary file's creation failing for that reason (the
+    // file is removed); what it throws comes out of the open as running out of memory there does.
+    std::function<int()> temporaryhook;
 
 private:
     interruptguard guard_;
@@ -85,10 +91,13 @@ private:
 //
 // A regular file or a new one is written beside its final name under a temporary name and
 // renamed over it on close, so that it is replaced whole or, when anything fails, keeps what it
-// held. Where that cannot be done (a folder that takes no new file, an existing file that is not
-// a regular file or may not be written, a path that does not resolve) the file is opened for
-// writing with truncation and written in place, and its open fails or succeeds as that open
-// does; the interrupting signals are let through around those calls, which may block.
+// held. Where that cannot be done while the file itself may still be writable (a folder that
+// takes no new file, an existing file that is not a regular file or may not be written, a path
+// that does not resolve) the file is opened for writing with truncation and written in place,
+// and its open fails or succeeds as that open does; the interrupting signals are let through
+// around those calls, which may block. A temporary file that cannot be made for any other
+// reason (a full file system or quota, ENOSPC or EDQUOT) fails the open, and the file keeps what
+// it held. An open that throws (out of memory) leaves no temporary file behind.
 class csvfile {
 public:
     csvfile() = default;
@@ -187,6 +196,12 @@ private:
     bool open_ = false;
     bool closed_ = true;
 };
+
+// Removes from the folder the temporary files that runs no longer alive left there (killed
+// before they could remove them): regular files named as createtemporary names them, whose PID
+// is of no process now (kill(PID, 0) fails with ESRCH). A live process of that PID, even one
+// that reuses the number, keeps them. Anything that cannot be read or removed is left as it is.
+void removestaletemporaries(const std::string& folder);
 
 // A name may be used as a file name when it holds no "/" and no NUL, so that the file lands in
 // its folder.

@@ -11,6 +11,9 @@ int main(int argc, char** argv)
     // A reader that leaves early (`supplysim BASEDIR | head`) only ends the progress and the
     // messages on standard output; the run goes on and writes its results.
     ::signal(SIGPIPE, SIG_IGN);
+    // Past a limit on the size of a file (`ulimit -f`) a write fails instead of ending the
+    // program, so that the result file it was for is named and keeps what it held.
+    ::signal(SIGXFSZ, SIG_IGN);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv, argv + argc);
     const int status = supplysim::runmain(args, std::cout, std::cerr);

@@ -228,6 +228,10 @@ bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& 
     state.results = &results;
     const bool gridbuilt = preparestate(state, err);
 
+    // What runs that were killed while they wrote left behind.
+    for (const char* folder : {"", "Raw_Outputs/", "Countries/", "Continents/", "Minerals/"}) {
+        removestaletemporaries(state.outputsdir + folder);
+    }
     writerawfiles(state, out, err);
     if (gridbuilt) {
         // The raw summary stays open while the reports are written.

@@ -18,7 +18,8 @@ namespace supplysim {
 // Countries.csv and a country file are reported on out as "doh" and the path; the run goes on
 // writing what it can. Returns true when every file was written; otherwise every file that was
 // not is named on err. Each file is replaced whole (see csvfile): one that fails, or an
-// interrupted run, leaves it as it was.
+// interrupted run, leaves it as it was. First removes from the output folders the temporary
+// files of runs that were killed (see removestaletemporaries).
 bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& results, std::ostream& out,
                   std::ostream& err);
 

@@ -1,5 +1,6 @@
 // The result files when writing them is cut short: every file is the previous run's or the new
-// run's, whole, and only a kill that cannot be caught leaves a temporary file behind.
+// run's, whole; only a kill that cannot be caught leaves a temporary file behind, and the next
+// run removes it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,19 +10,23 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "driver/app.h"
 #include "driver/outputs.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
+using testsupport::copyexampleinputs;
 using testsupport::readwhole;
 using testsupport::tempbase;
 
@@ -273,6 +278,194 @@ TEST_F(OutputInterruption, AFailedWriteKeepsThePreviousFile)
         EXPECT_EQ(content == after.at(path), after.at(path).size() <= limit) << path;
     }
     EXPECT_GT(fresh, 0u);
+}
+
+struct programrun {
+    int status = -1;  // the wait status
+    std::string out;
+    std::string err;
+};
+
+// Everything a pipe holds until its writer closes it.
+std::string drain(int fd)
+{
+    std::string text;
+    char block[4096];
+    for (ssize_t n = 0; (n = ::read(fd, block, sizeof block)) > 0;) {
+        text.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+// The built program on the base under a limit on the size of a file, in bytes; its standard
+// output and error go to pipes, which the limit does not touch.
+programrun runprogramlimited(const tempbase& base, rlim_t limit)
+{
+    int out[2];
+    int err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0) {
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        ::close(out[0]);
+        ::close(err[0]);
+        const rlimit size{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::execl(SUPPLYSIM_BINARY, SUPPLYSIM_BINARY, base.str().c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    programrun r;
+    // The run writes little enough to both that neither pipe fills while the other is read.
+    r.out = drain(out[0]);
+    r.err = drain(err[0]);
+    ::waitpid(child, &r.status, 0);
+    return r;
+}
+
+// Past the limit on the size of a file a write fails: the program is not ended by SIGXFSZ, it
+// names every file that did not fit, removes its temporary file and keeps the old one.
+TEST(FileSizeLimit, EveryFileThatDoesNotFitIsNamedAndKeepsItsOldContent)
+{
+    tempbase reference;
+    copyexampleinputs(reference);
+    const programrun full = runprogramlimited(reference, RLIM_INFINITY);
+    ASSERT_TRUE(WIFEXITED(full.status) && WEXITSTATUS(full.status) == 0) << full.err;
+    const filemap fresh = outputfiles(reference);
+
+    // 1 byte: no file fits; 3000: the raw files fit and no report or table does.
+    for (const rlim_t limit : {rlim_t{1}, rlim_t{3000}}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        tempbase base;
+        copyexampleinputs(base);
+        filemap old;
+        std::set<std::string> failures;
+        for (const auto& [path, content] : fresh) {
+            std::filesystem::create_directories((base.path() / "Outputs" / path).parent_path());
+            old[path] = "old " + path + "\n";
+            std::ofstream(base.path() / "Outputs" / path) << old[path];
+            if (content.size() > limit) {
+                failures.insert("supplysim: error: could not write " + base.output(path));
+            }
+        }
+        const programrun r = runprogramlimited(base, limit);
+        ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status);
+        EXPECT_EQ(WEXITSTATUS(r.status), 1);
+        EXPECT_EQ(r.out, base.str() + full.out.substr(reference.str().size()));
+        const std::vector<std::string> lines = testsupport::textlines(r.err);
+        EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), failures);
+        EXPECT_EQ(lines.size(), failures.size());
+        std::size_t temporaries = 0;
+        const filemap now = outputfiles(base, &temporaries);
+        EXPECT_EQ(temporaries, 0u);
+        ASSERT_EQ(now.size(), fresh.size());
+        for (const auto& [path, content] : fresh) {
+            EXPECT_EQ(now.at(path), content.size() <= limit ? content : old.at(path)) << path;
+        }
+    }
+}
+
+// A process that has ended: its number names no process until the system reuses it.
+pid_t endedprocess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A process that lives until the pipe's write end is closed.
+pid_t waitingprocess(int (&stop)[2])
+{
+    if (::pipe(stop) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(stop[1]);
+        char c = 0;
+        (void)!::read(stop[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(stop[0]);
+    return child;
+}
+
+// Temporary files that runs left behind: a run that writes its outputs removes those of ended
+// processes from every output folder, and nothing else; a refused run touches none.
+TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
+{
+    int stop[2];
+    const std::string ended = std::to_string(endedprocess());
+    const std::string live = std::to_string(waitingprocess(stop));
+    const std::string own = std::to_string(::getpid());
+    enum kind { regular, folder, link };
+    struct entry {
+        std::string name;
+        kind what;
+        bool removed;  // by a run that writes its outputs
+    };
+    const std::vector<entry> entries = {
+        {".supplysim-" + ended + "-0", regular, true},
+        {".supplysim-" + ended + "-4567", regular, true},
+        {".supplysim-" + live + "-0", regular, false},
+        {".supplysim-" + own + "-0", regular, false},
+        // Not a name the program makes.
+        {".supplysim-" + ended + "-0.csv", regular, false},
+        {".supplysim-" + ended + "-01", regular, false},
+        {".supplysim-0" + ended + "-1", regular, false},
+        {".supplysim-" + ended + "-", regular, false},
+        {".supplysim-" + ended, regular, false},
+        {".supplysim--" + ended + "-1", regular, false},
+        {".supplysim-0-1", regular, false},
+        {".supplysim-99999999999999999999-1", regular, false},
+        {"supplysim-" + ended + "-1", regular, false},
+        // Not a file the program makes.
+        {".supplysim-" + ended + "-2", folder, false},
+        {".supplysim-" + ended + "-3", link, false},
+    };
+    const char* folders[] = {"", "Raw_Outputs/", "Countries/", "Continents/", "Minerals/"};
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "a refused run" : "a run that writes its outputs");
+        tempbase base;
+        copyexampleinputs(base);
+        if (refused) {
+            base.input("Field", "header\nAsia,China,North,Oil,Conv,1,1950,0.5,-1,0.1,0.6,1.0,20,300,12,1.5,2000\n");
+        }
+        for (const char* f : folders) {
+            for (const entry& e : entries) {
+                const std::filesystem::path path = base.path() / "Outputs" / f / e.name;
+                if (e.what == regular) {
+                    std::ofstream(path) << "cut";
+                } else if (e.what == folder) {
+                    std::filesystem::create_directory(path);
+                } else {
+                    std::filesystem::create_symlink("Raw_Summary.csv", path);
+                }
+            }
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(runmain({"supplysim", base.str()}, out, err), refused ? 1 : 0) << err.str();
+        EXPECT_EQ(base.exists("Raw_Summary.csv"), !refused);
+        for (const char* f : folders) {
+            for (const entry& e : entries) {
+                const std::filesystem::path path = base.path() / "Outputs" / f / e.name;
+                EXPECT_EQ(std::filesystem::symlink_status(path).type() == std::filesystem::file_type::not_found,
+                          e.removed && !refused)
+                    << f << e.name;
+            }
+        }
+    }
+    ::close(stop[1]);
+    ::waitpid(std::stoi(live), nullptr, 0);
 }
 
 }  // namespace

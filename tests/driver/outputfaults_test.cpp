@@ -1,14 +1,20 @@
 // Output folders and names as users get them wrong.
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <new>
 #include <sstream>
 
 #include "driver/app.h"
@@ -47,10 +53,7 @@ std::vector<std::string> rownames(const std::string& table)
 TEST(OutputFaults, AFileWhereTheRawFolderShouldBe)
 {
     tempbase base;
-    const std::filesystem::path examples = std::filesystem::path(SUPPLYSIM_EXAMPLES_DIR) / "basic" / "Inputs";
-    for (const char* table : {"Interaction.csv", "Mine.csv", "Field.csv"}) {
-        std::filesystem::copy_file(examples / table, base.path() / "Inputs" / table);
-    }
+    testsupport::copyexampleinputs(base);
     std::filesystem::remove(base.path() / "Outputs" / "Raw_Outputs");
     std::ofstream(base.path() / "Outputs" / "Raw_Outputs") << "not a folder\n";
 
@@ -156,6 +159,150 @@ TEST(OutputFaults, AFolderThatTakesNoNewFileIsWrittenInPlace)
     // A new file cannot be made in it, in place or not: the open fails as before.
     EXPECT_EQ(out.str(), "doh\n" + base.output("Raw_Outputs/Asia+China+R+Oil+T+2.csv") + "\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(raw), std::filesystem::directory_iterator()), 1);
+}
+
+// The names in a folder that are not result files (none ends in ".csv").
+std::vector<std::string> strays(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.path().filename().string().ends_with(".csv")) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A temporary file that cannot be made: where the file itself may still be written (a folder
+// that takes no new entry, every temporary name taken) it is written in place, as it always
+// was; a full file system or quota, or any other failure, keeps the old file and fails the open.
+TEST(OutputFaults, ATemporaryThatCannotBeMadeWritesInPlaceOnlyWhereThatCanWork)
+{
+    struct failure {
+        int error;
+        bool inplace;
+    };
+    const std::vector<failure> failures = {
+        {EACCES, true}, {EPERM, true}, {EEXIST, true}, {ENOSPC, false}, {EDQUOT, false}, {EIO, false},
+    };
+    for (const failure& f : failures) {
+        SCOPED_TRACE(std::strerror(f.error));
+        tempbase base;
+        const std::string path = base.output("Raw_Summary.csv");
+        std::ofstream(path) << "old\n";
+        outputlog log;
+        log.temporaryhook = [&] { return f.error; };
+        std::ostringstream doh;
+        csvfile file(path, true, &doh, log);
+        EXPECT_EQ(file.isopen(), f.inplace);
+        file.text("new\n");
+        file.close();
+        EXPECT_EQ(base.read("Raw_Summary.csv"), f.inplace ? "new\n" : "old\n");
+        EXPECT_EQ(doh.str(), f.inplace ? "" : "doh\n" + path + "\n");
+        EXPECT_EQ(log.failed, f.inplace ? std::vector<std::string>{} : std::vector<std::string>{path});
+        EXPECT_EQ(strays(base.path() / "Outputs"), (std::vector<std::string>{"Continents", "Countries", "Minerals", "Raw_Outputs"}));
+    }
+}
+
+// Running out of memory as a file is opened, once its temporary file is made: the open throws,
+// the temporary file is gone and the old file is as it was; the next file opens as usual.
+TEST(OutputFaults, AnOpenThatThrowsLeavesNoTemporaryFile)
+{
+    tempbase base;
+    const std::string path = base.output("Raw_Summary.csv");
+    std::ofstream(path) << "old\n";
+    outputlog log;
+    log.temporaryhook = []() -> int { throw std::bad_alloc(); };
+    std::ostringstream doh;
+    EXPECT_THROW(csvfile(path, true, &doh, log), std::bad_alloc);
+    EXPECT_EQ(base.read("Raw_Summary.csv"), "old\n");
+    EXPECT_EQ(strays(base.path() / "Outputs").size(), 4u);
+    log.temporaryhook = nullptr;
+    csvfile next(path, true, &doh, log);
+    next.text("new\n");
+    next.close();
+    EXPECT_EQ(base.read("Raw_Summary.csv"), "new\n");
+    EXPECT_EQ(doh.str(), "");
+    EXPECT_TRUE(log.failed.empty());
+}
+
+// A file system mounted for the test, unmounted when it ends.
+class mounted {
+public:
+    mounted(const std::filesystem::path& at, const char* options)
+        : at_(at),
+          done_(::mount("tmpfs", at.c_str(), "tmpfs", 0, options) == 0)
+    {
+    }
+    ~mounted()
+    {
+        if (done_) {
+            ::umount2(at_.c_str(), MNT_DETACH);
+        }
+    }
+    mounted(const mounted&) = delete;
+    mounted& operator=(const mounted&) = delete;
+    bool done() const { return done_; }
+
+private:
+    std::filesystem::path at_;
+    bool done_;
+};
+
+// A full file system where no file can be made any more: every file keeps what it held and is
+// named, and the run fails; nothing is cut.
+TEST(OutputFaults, AFullFileSystemKeepsEveryOldFile)
+{
+    tempbase base;
+    testsupport::copyexampleinputs(base);
+    const std::filesystem::path outputs = base.path() / "Outputs";
+    const mounted filesystem(outputs, "size=1m,nr_inodes=64");
+    if (!filesystem.done()) {
+        GTEST_SKIP() << "no file system can be mounted here";
+    }
+    base.makeoutputfolders();
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runmain({"supplysim", base.str()}, out, err), 0) << err.str();
+    std::map<std::string, std::string> old;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(outputs)) {
+        if (entry.is_regular_file()) {
+            const std::string relative = std::filesystem::relative(entry.path(), outputs).string();
+            old[relative] = "old " + relative + "\n";
+            std::ofstream(entry.path()) << old[relative];
+        }
+    }
+    // Every inode taken.
+    for (int i = 0;; ++i) {
+        const std::filesystem::path filler = outputs / ("filler" + std::to_string(i));
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0) {
+            ASSERT_EQ(errno, ENOSPC);
+            break;
+        }
+        ::close(fd);
+    }
+
+    std::ostringstream again;
+    std::ostringstream errors;
+    EXPECT_EQ(runmain({"supplysim", base.str()}, again, errors), 1);
+    for (const auto& [relative, content] : old) {
+        EXPECT_EQ(base.read(relative), content) << relative;
+    }
+    // The raw summary failed, so no report by country, continent or mineral is begun.
+    for (const char* named : {"Raw_Summary.csv", "Countries.csv", "Continents.csv", "Minerals.csv",
+                              "Raw_Outputs/Asia+China+Shanxi+Coal+Hard+1.csv"}) {
+        EXPECT_NE(errors.str().find("supplysim: error: could not write " + base.output(named) + "\n"),
+                  std::string::npos)
+            << named;
+    }
+    for (const char* reported : {"Raw_Summary.csv", "Countries.csv", "Raw_Outputs/Asia+China+Shanxi+Coal+Hard+1.csv"}) {
+        EXPECT_NE(again.str().find("doh\n" + base.output(reported) + "\n"), std::string::npos) << reported;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(outputs)) {
+        EXPECT_EQ(entry.path().filename().string().rfind(".supplysim-", 0), std::string::npos) << entry.path();
+    }
 }
 
 }  // namespace

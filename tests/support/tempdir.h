@@ -88,4 +88,13 @@ private:
     std::filesystem::path path_;
 };
 
+// Copies the basic example's three input tables into the base.
+inline void copyexampleinputs(const tempbase& base)
+{
+    const std::filesystem::path examples = std::filesystem::path(SUPPLYSIM_EXAMPLES_DIR) / "basic" / "Inputs";
+    for (const char* table : {"Interaction.csv", "Mine.csv", "Field.csv"}) {
+        std::filesystem::copy_file(examples / table, base.path() / "Inputs" / table);
+    }
+}
+
 }  // namespace supplysim::testsupport
