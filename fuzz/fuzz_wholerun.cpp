@@ -688,7 +688,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             }));
         }
         std::ostringstream err;
-        fuzzing::require(writeoutputs(folder.base().string(), results, out, err));
+        // Every file is written; a cell that is not finite (a value of a series named above, or a
+        // total past the largest float) is named and fails the write.
+        const bool written = writeoutputs(folder.base().string(), results, out, err);
+        fuzzing::require(written || (err.str().find(" not finite, ") != std::string::npos &&
+                                     err.str().find("could not write") == std::string::npos));
     }
     folder.requirecontained();
     return 0;

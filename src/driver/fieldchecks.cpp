@@ -88,6 +88,9 @@ void checkfieldvalues(const reservwelldata& f, const std::string& file, const in
                                        "would get more than totalurr)"));
     }
     positive(f.totalurr, fieldcolumn::totalurr, "totalurr");
+    if (!roundstofinitefloat(f.totalurr)) {
+        problems.push_back(cellproblem(file, row, fieldcolumn::totalurr, totalurrfloatreason));
+    }
     const double sizedivisor = 1 - std::exp(-f.fieldsizeshape);
     if (sizedivisor == 0.0 || !std::isfinite(sizedivisor)) {
         problems.push_back(cellproblem(file, row, fieldcolumn::fieldsizeshape,

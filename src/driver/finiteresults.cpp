@@ -41,4 +41,62 @@ std::string nonfinitemessage(const nonfiniteseries& series)
     return text.str();
 }
 
+std::string nonfiniterowmessage(const nonfiniterow& row)
+{
+    std::ostringstream text;
+    text << "supplysim: " << row.path << ": row " << row.row << " (" << row.firstcell << "): " << row.count;
+    if (row.count == 1) {
+        text << " cell is not finite, in column ";
+    } else {
+        text << " cells are not finite, the first in column ";
+    }
+    text << row.firstcolumn;
+    return text.str();
+}
+
+void checkedfile::note(std::string_view s)
+{
+    if (!isopen()) {
+        return;
+    }
+    for (const char c : s) {
+        if (c == ',') {
+            ++commas_;
+        } else if (commas_ == 0) {
+            firstcell_.push_back(c);
+        }
+    }
+}
+
+void checkedfile::notenumber(double v)
+{
+    if (!isopen()) {
+        return;
+    }
+    if (commas_ == 0) {
+        appendnumber(firstcell_, v);
+    }
+    if (!std::isfinite(v)) {
+        if (count_ == 0) {
+            firstcolumn_ = commas_ + 1;
+        }
+        ++count_;
+    }
+}
+
+void checkedfile::endline()
+{
+    file_.endline();
+    if (!isopen()) {
+        return;
+    }
+    if (count_ > 0) {
+        found_->push_back({path(), line_, firstcell_, count_, firstcolumn_});
+    }
+    ++line_;
+    commas_ = 0;
+    firstcell_.clear();
+    count_ = 0;
+}
+
 }  // namespace supplysim

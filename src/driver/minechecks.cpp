@@ -83,6 +83,9 @@ void checkdepositvalues(const reservdata& d, const std::string& file, const inpu
     if (!(d.totalurr > 0.0)) {
         problems.push_back(cellproblem(file, row, minecolumn::totalurr, "totalurr must be above 0"));
     }
+    if (!roundstofinitefloat(d.totalurr)) {
+        problems.push_back(cellproblem(file, row, minecolumn::totalurr, totalurrfloatreason));
+    }
 }
 
 // The first mine's size reads the start, the peak and life curves, the ramp and totalurr: checked

@@ -148,7 +148,7 @@ bool preparestate(outputstate& state, std::ostream& err)
     return true;
 }
 
-void writeheader(csvfile& file, const yeargrid& grid)
+void writeheader(checkedfile& file, const yeargrid& grid)
 {
     file.text("Continent,Country,Region,Mineral,Type,Number,URR,Peak Year,Peak Rate");
     for (std::size_t j = 0; j < grid.yearcount; ++j) {
@@ -158,7 +158,7 @@ void writeheader(csvfile& file, const yeargrid& grid)
     file.endline();
 }
 
-void writerecordcells(csvfile& file, const outputstate& state, std::size_t i)
+void writerecordcells(checkedfile& file, const outputstate& state, std::size_t i)
 {
     file.numbercell(state.stats.urr.at(i));
     file.numbercell(state.stats.peakyear.at(i));
@@ -195,7 +195,7 @@ void writerawfiles(outputstate& state, std::ostream& out, std::ostream& err)
     }
 }
 
-void writesummaryrows(outputstate& state, csvfile& summary, std::ostream& out)
+void writesummaryrows(outputstate& state, checkedfile& summary, std::ostream& out)
 {
     writeheader(summary, state.grid);
     for (std::size_t i = 0; i < state.titles.size(); ++i) {
@@ -235,7 +235,7 @@ bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& 
     writerawfiles(state, out, err);
     if (gridbuilt) {
         // The raw summary stays open while the reports are written.
-        csvfile summary(state.outputsdir + "Raw_Summary.csv", true, &out, state.log);
+        checkedfile summary(csvfile(state.outputsdir + "Raw_Summary.csv", true, &out, state.log), state.nonfinite);
         if (summary.isopen()) {
             writesummaryrows(state, summary, out);
         }
@@ -244,7 +244,7 @@ bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& 
         summary.close();
     }
 
-    if (gridbuilt && state.log.failed.empty()) {
+    if (gridbuilt && state.log.failed.empty() && state.nonfinite.empty()) {
         return true;
     }
     out.flush();
@@ -253,6 +253,9 @@ bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& 
     }
     if (!gridbuilt) {
         err << "supplysim: error: the raw summary and the reports were not written\n";
+    }
+    for (const nonfiniterow& row : state.nonfinite) {
+        err << nonfiniterowmessage(row) << "\n";
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/csvout.h"
+#include "driver/finiteresults.h"
 #include "runs/horizon.h"
 #include "runs/records.h"
 
@@ -19,7 +20,9 @@ namespace supplysim {
 // writing what it can. Returns true when every file was written; otherwise every file that was
 // not is named on err. Each file is replaced whole (see csvfile): one that fails, or an
 // interrupted run, leaves it as it was. First removes from the output folders the temporary
-// files of runs that were killed (see removestaletemporaries).
+// files of runs that were killed (see removestaletemporaries). Every row of the raw summary and of
+// the reports that holds a number that is not finite is named on err after them, and makes the
+// result false too; the files are written all the same.
 bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& results, std::ostream& out,
                   std::ostream& err);
 
@@ -60,6 +63,7 @@ struct outputstate {
     std::set<std::string> minerals;
     std::set<std::string> mineraltypekeys;
     outputlog log;
+    std::vector<nonfiniterow> nonfinite;  // the rows of the summary and the reports holding them
 };
 
 // The statistics of one series: its total rounded to float after every addition, and its first
@@ -78,9 +82,9 @@ inline constexpr std::size_t maxgridcolumns = runhorizon;
 bool preparestate(outputstate& state, std::ostream& err);
 
 // The header row of the raw summary and of every report.
-void writeheader(csvfile& file, const yeargrid& grid);
+void writeheader(checkedfile& file, const yeargrid& grid);
 // Record i's statistics cells, its empty leading columns, its values and the line end.
-void writerecordcells(csvfile& file, const outputstate& state, std::size_t i);
+void writerecordcells(checkedfile& file, const outputstate& state, std::size_t i);
 
 bool isspecialname(const std::string& name);
 inline constexpr const char* demandname = "demandall";

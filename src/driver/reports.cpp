@@ -1,7 +1,10 @@
 #include "driver/reports.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <ostream>
+#include <utility>
 #include <string>
 
 #include "driver/split.h"
@@ -37,10 +40,8 @@ struct specialrow {
     std::vector<float> yearsums;
 };
 
-// A continent or a mineral: its own report file, its URR as a float and its yearly sums.
-struct secondlevel {
-    std::string name;
-    csvfile file;
+// The URR of a continent or a mineral, as a float, and its yearly sums.
+struct secondleveltotal {
     float urr = 0.0f;
     std::vector<float> yearsums;
 };
@@ -58,7 +59,7 @@ float addrounded(float sum, double value)
 }
 
 // Six label cells: `first`, then `rest` five times.
-void labelcells(csvfile& file, const std::string& first, const std::string& rest)
+void labelcells(checkedfile& file, const std::string& first, const std::string& rest)
 {
     file.cell(first);
     for (int i = 0; i < 5; ++i) {
@@ -67,7 +68,7 @@ void labelcells(csvfile& file, const std::string& first, const std::string& rest
 }
 
 // The URR, peak and yearly cells of a total row, and the line end.
-void totalcells(csvfile& file, double urr, double peakyear, double peakrate, const std::vector<float>& yearsums)
+void totalcells(checkedfile& file, double urr, double peakyear, double peakrate, const std::vector<float>& yearsums)
 {
     file.numbercell(urr);
     file.numbercell(peakyear);
@@ -78,7 +79,7 @@ void totalcells(csvfile& file, double urr, double peakyear, double peakrate, con
     file.endline();
 }
 
-void writespecialrow(csvfile& file, const std::string& label, const specialrow& row)
+void writespecialrow(checkedfile& file, const std::string& label, const specialrow& row)
 {
     labelcells(file, label, label);
     file.cell(label);
@@ -91,7 +92,7 @@ void writespecialrow(csvfile& file, const std::string& label, const specialrow& 
 }
 
 // The world production row, then the recycling and demand rows of the series that exist.
-void writeworldrows(csvfile& file, double worldurr, const aggregatepeak<double>& worldpeak,
+void writeworldrows(checkedfile& file, double worldurr, const aggregatepeak<double>& worldpeak,
                     const std::vector<float>& worldsums, const specialrow& recyclerow, const specialrow& demandrow)
 {
     labelcells(file, "Production", "Production");
@@ -104,30 +105,90 @@ void writeworldrows(csvfile& file, double worldurr, const aggregatepeak<double>&
     }
 }
 
-// Opens one file per name of `names` under `folder`, each with its header row.
-std::vector<secondlevel> opensecondlevel(outputstate& state, const std::set<std::string>& names,
-                                         const std::string& folder)
+// The position of `name` in the sorted `names`, or names.size() when it is not there.
+std::size_t nameindex(const std::vector<std::string>& names, const std::string& name)
 {
-    std::vector<secondlevel> levels;
-    levels.reserve(names.size());
-    for (const std::string& name : names) {
-        levels.push_back({name,
-                          csvfile(state.outputsdir + folder + "/" + name + ".csv", filenameallowed(name), nullptr, state.log),
-                          0.0f, std::vector<float>(state.grid.yearcount, 0.0f)});
-        writeheader(levels.back().file, state.grid);
+    const auto it = std::lower_bound(names.begin(), names.end(), name);
+    if (it == names.end() || *it != name) {
+        return names.size();
     }
-    return levels;
+    return static_cast<std::size_t>(it - names.begin());
 }
 
-secondlevel* findlevel(std::vector<secondlevel>& levels, const std::string& name)
-{
-    const auto it = std::lower_bound(levels.begin(), levels.end(), name,
-                                     [](const secondlevel& l, const std::string& n) { return l.name < n; });
-    if (it == levels.end() || it->name != name) {
-        return nullptr;
+// The report files of the continents, or of the minerals, one per name. Each is opened, written
+// and closed in its turn, so that one at a time is open however many names there are; their
+// failures are entered in the log as if every file had been opened before the files that follow
+// it and closed after them: a failed open where the log stood when this was made, a failed close
+// at its end, each in name order.
+class levelfiles {
+public:
+    levelfiles(outputstate& state, const char* folder)
+        : state_(state), folder_(folder), mark_(state.log.failed.size())
+    {
     }
-    return &*it;
-}
+
+    // The file of the name at `index`, with its header row.
+    checkedfile open(std::size_t index, const std::string& name)
+    {
+        const std::size_t since = state_.log.failed.size();
+        checkedfile file(csvfile(state_.outputsdir + folder_ + "/" + name + ".csv", filenameallowed(name), nullptr,
+                                 state_.log),
+                         state_.nonfinite);
+        take(openfailed_, index, since);
+        writeheader(file, state_.grid);
+        return file;
+    }
+
+    void close(checkedfile& file, std::size_t index)
+    {
+        const std::size_t since = state_.log.failed.size();
+        file.close();
+        take(closefailed_, index, since);
+    }
+
+    // Once the files that follow them are closed.
+    void enterfailures()
+    {
+        std::vector<std::string>& failed = state_.log.failed;
+        const std::vector<std::string> opens = innameorder(openfailed_);
+        failed.insert(failed.begin() + static_cast<std::ptrdiff_t>(std::min(mark_, failed.size())), opens.begin(),
+                      opens.end());
+        const std::vector<std::string> closes = innameorder(closefailed_);
+        failed.insert(failed.end(), closes.begin(), closes.end());
+        openfailed_.clear();
+        closefailed_.clear();
+    }
+
+private:
+    using failures = std::vector<std::pair<std::size_t, std::string>>;  // name index, path
+
+    // Moves what the log got since `since` into `into`.
+    void take(failures& into, std::size_t index, std::size_t since)
+    {
+        std::vector<std::string>& failed = state_.log.failed;
+        for (std::size_t k = since; k < failed.size(); ++k) {
+            into.emplace_back(index, std::move(failed[k]));
+        }
+        failed.resize(std::min(since, failed.size()));
+    }
+
+    static std::vector<std::string> innameorder(failures& list)
+    {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> paths;
+        for (auto& entry : list) {
+            paths.push_back(std::move(entry.second));
+        }
+        return paths;
+    }
+
+    outputstate& state_;
+    const char* folder_;
+    std::size_t mark_;
+    failures openfailed_;
+    failures closefailed_;
+};
 
 void notemoved(std::ostream& err, std::size_t moved, const std::string& title, const outputstate& state,
                const char* reports)
@@ -139,19 +200,12 @@ void notemoved(std::ostream& err, std::size_t moved, const std::string& title, c
     }
 }
 
-// The total row of every continent or mineral, in its own file and, for an ordinary name, in
-// the summary table.
-void writesecondleveltotals(std::vector<secondlevel>& levels, csvfile& table, float minyear)
+// The total row of a continent or a mineral, in its own file or in the summary table.
+void writeleveltotal(checkedfile& file, const std::string& name, const secondleveltotal& total, float minyear)
 {
-    for (secondlevel& level : levels) {
-        const aggregatepeak<float> peak = peakofaggregate<float>(level.yearsums, minyear);
-        labelcells(level.file, level.name, level.name);
-        totalcells(level.file, level.urr, peak.year, peak.rate, level.yearsums);
-        if (!isspecialname(level.name)) {
-            labelcells(table, level.name, level.name);
-            totalcells(table, level.urr, peak.year, peak.rate, level.yearsums);
-        }
-    }
+    const aggregatepeak<float> peak = peakofaggregate<float>(total.yearsums, minyear);
+    labelcells(file, name, name);
+    totalcells(file, total.urr, peak.year, peak.rate, total.yearsums);
 }
 
 // The recycling or demand row takes the special name's peak, narrowed to float, and its sums.
@@ -172,20 +226,39 @@ struct countrytotals {
     std::vector<float> yearsums;
     continentcheck check = continentcheck::none;
     std::string continent;
+    std::vector<std::size_t> records;  // the country's records, in record order
 };
 
-// What the world rows of the Countries and Continents tables sum over the countries.
+// Adds record i's URR and values into a country's totals; returns how many values fell past the
+// last column.
+std::size_t addrecord(countrytotals& totals, const outputstate& state, std::size_t i)
+{
+    totals.urr += state.stats.urr.at(i);
+    return addseries(totals.yearsums, state.gridoffset.at(i), state.results->at(i).series);
+}
+
+// A country whose total row goes into its continent's report, once the country reports are
+// written: its name and its records, which give its totals again.
+struct continentcountry {
+    const std::string* name = nullptr;
+    std::vector<std::size_t> records;
+};
+
+// What the world rows of the Countries and Continents tables sum over the countries, and the
+// countries of each continent, in country order.
 struct worldtotals {
     double urr = 0.0;
     std::vector<float> yearsums;
     specialrow recyclerow;
     specialrow demandrow;
+    std::vector<std::string> continents;  // the continents, in continent order
+    std::vector<std::vector<continentcountry>> bycontinent;
 };
 
 // The rows of the records of `country`, in input order, in its report; a record whose title is
 // not well formed gets its row "odd the title is wrong" in every country's report. A record whose
 // continent differs from the first one of the country has its row marked.
-countrytotals writecountryrecords(csvfile& countryfile, outputstate& state, const std::string& country,
+countrytotals writecountryrecords(checkedfile& countryfile, outputstate& state, const std::string& country,
                                   std::ostream& out, std::ostream& err)
 {
     countrytotals totals;
@@ -214,35 +287,34 @@ countrytotals writecountryrecords(csvfile& countryfile, outputstate& state, cons
             countryfile.cell(part);
         }
         writerecordcells(countryfile, state, i);
-        totals.urr += state.stats.urr.at(i);
-        notemoved(err, addseries(totals.yearsums, state.gridoffset.at(i), record.series), record.title, state,
-                  "reports by country and continent");
+        totals.records.push_back(i);
+        notemoved(err, addrecord(totals, state, i), record.title, state, "reports by country and continent");
     }
     return totals;
 }
 
-// A country's report, then its total in its own report, in its continent's (when its records
-// name one) and in the Countries table (the recycling and demand names in the world's special rows
-// instead).
-void writecountryreport(outputstate& state, const std::string& country, std::vector<secondlevel>& continents,
-                        csvfile& countriesfile, worldtotals& world, std::ostream& out, std::ostream& err)
+// A country's report, then its total in its own report and in the Countries table (the recycling
+// and demand names in the world's special rows instead); a country whose records name one
+// continent is kept for that continent's report.
+void writecountryreport(outputstate& state, const std::string& country, checkedfile& countriesfile,
+                        worldtotals& world, std::ostream& out, std::ostream& err)
 {
-    csvfile countryfile(state.outputsdir + "Countries/" + country + ".csv", filenameallowed(country), &out, state.log);
+    checkedfile countryfile(
+        csvfile(state.outputsdir + "Countries/" + country + ".csv", filenameallowed(country), &out, state.log),
+        state.nonfinite);
     if (!countryfile.isopen()) {
         return;
     }
     writeheader(countryfile, state.grid);
-    const countrytotals totals = writecountryrecords(countryfile, state, country, out, err);
+    countrytotals totals = writecountryrecords(countryfile, state, country, out, err);
 
     const aggregatepeak<double> peak = peakofaggregate<double>(totals.yearsums, state.grid.minyear);
     labelcells(countryfile, country, country);
     totalcells(countryfile, totals.urr, peak.year, peak.rate, totals.yearsums);
     if (totals.check == continentcheck::one) {
-        if (secondlevel* continent = findlevel(continents, totals.continent)) {
-            labelcells(continent->file, totals.continent, country);
-            totalcells(continent->file, totals.urr, peak.year, peak.rate, totals.yearsums);
-            continent->urr = addrounded(continent->urr, totals.urr);
-            addsums(continent->yearsums, totals.yearsums);
+        const std::size_t continent = nameindex(world.continents, totals.continent);
+        if (continent < world.bycontinent.size()) {
+            world.bycontinent[continent].push_back({&country, std::move(totals.records)});
         }
     }
     if (!isspecialname(country)) {
@@ -256,26 +328,62 @@ void writecountryreport(outputstate& state, const std::string& country, std::vec
     countryfile.close();
 }
 
+// Every continent's report in its turn: the total rows of its countries, their totals summed
+// again from their records, then its own total row, also in the Continents table. Without the
+// Countries table (`withrows` false) each holds its header alone.
+void writecontinentreports(outputstate& state, levelfiles& files, const worldtotals& world,
+                           checkedfile& continentsfile, bool withrows)
+{
+    for (std::size_t c = 0; c < world.continents.size(); ++c) {
+        const std::string& continent = world.continents[c];
+        checkedfile file = files.open(c, continent);
+        if (withrows) {
+            secondleveltotal total{0.0f, std::vector<float>(state.grid.yearcount, 0.0f)};
+            for (const continentcountry& country : world.bycontinent.at(c)) {
+                countrytotals totals;
+                totals.yearsums.assign(state.grid.yearcount, 0.0f);
+                for (const std::size_t i : country.records) {
+                    addrecord(totals, state, i);
+                }
+                const aggregatepeak<double> peak = peakofaggregate<double>(totals.yearsums, state.grid.minyear);
+                labelcells(file, continent, *country.name);
+                totalcells(file, totals.urr, peak.year, peak.rate, totals.yearsums);
+                total.urr = addrounded(total.urr, totals.urr);
+                addsums(total.yearsums, totals.yearsums);
+            }
+            writeleveltotal(file, continent, total, state.grid.minyear);
+            if (!isspecialname(continent)) {
+                writeleveltotal(continentsfile, continent, total, state.grid.minyear);
+            }
+        }
+        files.close(file, c);
+    }
+}
+
 }  // namespace
 
 void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err)
 {
-    std::vector<secondlevel> continents = opensecondlevel(state, state.continents, "Continents");
-    csvfile countriesfile(state.outputsdir + "Countries.csv", true, &out, state.log);
-    csvfile continentsfile(state.outputsdir + "Continents.csv", true, nullptr, state.log);
+    levelfiles continentfiles(state, "Continents");
+    checkedfile countriesfile(csvfile(state.outputsdir + "Countries.csv", true, &out, state.log), state.nonfinite);
+    checkedfile continentsfile(csvfile(state.outputsdir + "Continents.csv", true, nullptr, state.log),
+                               state.nonfinite);
 
+    worldtotals world;
+    world.continents.assign(state.continents.begin(), state.continents.end());
+    world.bycontinent.resize(world.continents.size());
     if (countriesfile.isopen()) {
-        worldtotals world;
         world.yearsums.assign(state.grid.yearcount, 0.0f);
         writeheader(countriesfile, state.grid);
         writeheader(continentsfile, state.grid);
-
         for (const std::string& country : state.countries) {
-            writecountryreport(state, country, continents, countriesfile, world, out, err);
+            writecountryreport(state, country, countriesfile, world, out, err);
         }
+    }
 
-        writesecondleveltotals(continents, continentsfile, state.grid.minyear);
+    writecontinentreports(state, continentfiles, world, continentsfile, countriesfile.isopen());
 
+    if (countriesfile.isopen()) {
         const aggregatepeak<double> worldpeak = peakofaggregate<double>(world.yearsums, state.grid.minyear);
         writeworldrows(countriesfile, world.urr, worldpeak, world.yearsums, world.recyclerow, world.demandrow);
         writeworldrows(continentsfile, world.urr, worldpeak, world.yearsums, world.recyclerow, world.demandrow);
@@ -283,22 +391,34 @@ void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err)
 
     countriesfile.close();
     continentsfile.close();
-    for (secondlevel& continent : continents) {
-        continent.file.close();
-    }
+    continentfiles.enterfailures();
 }
 
 void writemineralreports(outputstate& state, std::ostream& err)
 {
     const std::size_t yearcount = state.grid.yearcount;
-    std::vector<secondlevel> minerals = opensecondlevel(state, state.minerals, "Minerals");
-    csvfile mineralsfile(state.outputsdir + "Minerals.csv", true, nullptr, state.log);
+    const std::vector<std::string> minerals(state.minerals.begin(), state.minerals.end());
+    levelfiles mineralfiles(state, "Minerals");
+    checkedfile mineralsfile(csvfile(state.outputsdir + "Minerals.csv", true, nullptr, state.log), state.nonfinite);
+    std::vector<secondleveltotal> totals(minerals.size(), {0.0f, std::vector<float>(yearcount, 0.0f)});
     double worldurr = 0.0;
     std::vector<float> worldsums(yearcount, 0.0f);
     specialrow recyclerow;
     specialrow demandrow;
     writeheader(mineralsfile, state.grid);
 
+    // The keys of a mineral follow each other in key order (each begins with the mineral and "+",
+    // which no name holds): its file is open while they are walked, then takes its total row and
+    // is closed.
+    std::optional<checkedfile> file;
+    std::size_t current = minerals.size();
+    const auto finish = [&] {
+        if (file) {
+            writeleveltotal(*file, minerals[current], totals[current], state.grid.minyear);
+            mineralfiles.close(*file, current);
+            file.reset();
+        }
+    };
     for (const std::string& key : state.mineraltypekeys) {
         const std::vector<std::string> keyparts = splitstring(key, titleseparator);
         const std::string& mineral = keyparts.at(0);
@@ -317,15 +437,20 @@ void writemineralreports(outputstate& state, std::ostream& err)
                 keyurr += p.value;
             }
         }
-        secondlevel* level = findlevel(minerals, mineral);
-        if (level == nullptr) {
+        const std::size_t m = nameindex(minerals, mineral);
+        if (m == minerals.size()) {
             continue;
         }
+        if (m != current) {
+            finish();
+            current = m;
+            file.emplace(mineralfiles.open(m, mineral));
+        }
         const aggregatepeak<double> peak = peakofaggregate<double>(keysums, state.grid.minyear);
-        labelcells(level->file, mineraltype, mineraltype);
-        totalcells(level->file, keyurr, peak.year, peak.rate, keysums);
-        level->urr = addrounded(level->urr, keyurr);
-        addsums(level->yearsums, keysums);
+        labelcells(*file, mineraltype, mineraltype);
+        totalcells(*file, keyurr, peak.year, peak.rate, keysums);
+        totals[m].urr = addrounded(totals[m].urr, keyurr);
+        addsums(totals[m].yearsums, keysums);
         if (!isspecialname(mineral)) {
             worldurr += keyurr;
             addsums(worldsums, keysums);
@@ -333,16 +458,20 @@ void writemineralreports(outputstate& state, std::ostream& err)
             takespecial(mineral == recyclename ? recyclerow : demandrow, peak, keysums);
         }
     }
+    finish();
 
-    writesecondleveltotals(minerals, mineralsfile, state.grid.minyear);
+    // The mineral total rows of the table, in mineral order.
+    for (std::size_t m = 0; m < minerals.size(); ++m) {
+        if (!isspecialname(minerals[m])) {
+            writeleveltotal(mineralsfile, minerals[m], totals[m], state.grid.minyear);
+        }
+    }
 
     const aggregatepeak<double> worldpeak = peakofaggregate<double>(worldsums, state.grid.minyear);
     writeworldrows(mineralsfile, worldurr, worldpeak, worldsums, recyclerow, demandrow);
 
     mineralsfile.close();
-    for (secondlevel& mineral : minerals) {
-        mineral.file.close();
-    }
+    mineralfiles.enterfailures();
 }
 
 }  // namespace supplysim

@@ -122,6 +122,12 @@ bool truncationfitsint(double v)
     return v > -2147483649.0 && v < 2147483648.0;
 }
 
+bool roundstofinitefloat(double v)
+{
+    // Halfway between the largest float and the next power of two rounds (to even) to infinity.
+    return std::fabs(v) < 0x1.ffffffp+127;
+}
+
 std::vector<inputproblem> validateinputs(const inputtables& tables, int horizon)
 {
     problemlist found;

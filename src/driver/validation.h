@@ -125,4 +125,10 @@ inline constexpr double longestwellcurve = 10000.0;
 // Truncation toward zero of v fits a 32-bit signed integer (false for NaN and infinities).
 bool truncationfitsint(double v);
 
+// v rounds to a finite 32-bit float (false for NaN, infinities and values past the largest float).
+bool roundstofinitefloat(double v);
+// Why a Mine or Field totalurr that does not round to a finite float is refused.
+inline constexpr const char* totalurrfloatreason =
+    "totalurr must fit a 32-bit float, at most 3.40282e+38 (the results and their totals are kept in such floats)";
+
 }  // namespace supplysim

@@ -91,6 +91,12 @@ TEST(MineInputChecks, RefusesWhatTheDepositStepHasNoOutcomeFor)
         {"growthcoef negative", "0", mineline("2000,5,20,30,10,1989,0.05,-3,2,1,5000"), "", {}},
         {"totalurr 0", "0", mineline("2000,5,20,30,10,1989,0.05,5,2,1,0"), "",
          {"M:2:17: value '0': totalurr must be above 0"}},
+        // Its raw summary URR would be the float infinity.
+        {"totalurr 9e38", "0", mineline("2000,5,20,30,10,1989,0.05,5,2,1,9e38"), "",
+         {"M:2:17: value '9e38': " + std::string(totalurrfloatreason)}},
+        {"totalurr inf", "0", mineline("2000,5,20,30,10,1989,0.05,5,2,1,inf"), "",
+         {"M:2:17: value 'inf': " + std::string(totalurrfloatreason)}},
+        {"totalurr at the largest float", "0", mineline("2000,5,20,30,10,1989,0.05,5,2,1,3.4028234e38"), "", {}},
         {"a first mine that underflows to no URR", "0", mineline("2000,1e-200,1e-200,1e-200,1e-200,1989,0.05,5,1e-200,1,5000"),
          "", {"M:2:8: value '1e-200': the first new mine's URR (0) must be above 0"}},
         {"a change record's growthcoef 0", "0", mineline(soundmine + ",NA,2010,0,NA"), "",

@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -479,6 +483,174 @@ TEST(Writeoutputs, YearsWithoutAGrid)
     EXPECT_FALSE(base.exists("Countries.csv"));
     EXPECT_NE(w.err.find("no year grid"), std::string::npos) << w.err;
     EXPECT_NE(w.err.find("the raw summary and the reports were not written"), std::string::npos) << w.err;
+}
+
+}  // namespace
+}  // namespace supplysim
+
+namespace supplysim {
+namespace {
+
+// The messages on standard error with the output folder's path left out.
+std::string relativemessages(const tempbase& base, const std::string& err)
+{
+    std::string text = err;
+    const std::string prefix = base.output("");
+    for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
+        text.erase(at, prefix.size());
+    }
+    return text;
+}
+
+// A total or a sum past the largest float is written as the stream writes it ("inf"), each such
+// row is named, and the write fails. One row of each width: a record's float URR, a country's
+// float year sums and double peak, a continent's and a mineral's float URR, the world rows.
+TEST(Writeoutputs, CellsThatAreNotFiniteAreNamedAndWrittenAsBefore)
+{
+    struct Case {
+        const char* what;
+        std::vector<returningdata> results;
+        std::vector<std::string> messages;  // after "supplysim: " and the output folder
+        std::string file;                   // one of the files named
+        std::string content;                // its whole content, as it was always written
+    };
+    const float big = 3e38f;
+    const float half = 2e38f;
+    const std::string h = header + ",2000,2001\n";
+    const std::string one = "1 cell is not finite, in column ";
+    const std::vector<Case> cases = {
+        {"a record's float URR",
+         {record("Asia+China+North+Coal+Hard+1", 2000, {big, big})},
+         {"Raw_Summary.csv: row 2 (Asia): " + one + "7", "Countries/China.csv: row 2 (Asia): " + one + "7",
+          "Countries/China.csv: row 3 (China): " + one + "7", "Countries.csv: row 2 (China): " + one + "7",
+          "Continents/Asia.csv: row 2 (Asia): " + one + "7", "Continents/Asia.csv: row 3 (Asia): " + one + "7",
+          "Continents.csv: row 2 (Asia): " + one + "7", "Countries.csv: row 3 (Production): " + one + "7",
+          "Continents.csv: row 3 (Production): " + one + "7", "Minerals/Coal.csv: row 3 (Coal): " + one + "7",
+          "Minerals.csv: row 2 (Coal): " + one + "7"},
+         "Raw_Summary.csv", h + "Asia,China,North,Coal,Hard,1,inf,2000,3e+38,3e+38,3e+38,\n"},
+        {"a country's year sum",
+         {record("Asia+China+North+Coal+Hard+1", 2000, {big, 1}), record("Asia+China+North+Oil+Soft+2", 2000, {big})},
+         {"Countries/China.csv: row 4 (China): 2 cells are not finite, the first in column 9",
+          "Countries.csv: row 2 (China): 2 cells are not finite, the first in column 9",
+          "Continents/Asia.csv: row 2 (Asia): 2 cells are not finite, the first in column 9",
+          "Continents/Asia.csv: row 3 (Asia): 3 cells are not finite, the first in column 7",
+          "Continents.csv: row 2 (Asia): 3 cells are not finite, the first in column 7",
+          "Countries.csv: row 3 (Production): 2 cells are not finite, the first in column 9",
+          "Continents.csv: row 3 (Production): 2 cells are not finite, the first in column 9",
+          "Minerals.csv: row 4 (Production): 2 cells are not finite, the first in column 9"},
+         "Countries.csv", h + cells("China", 6) + "6e+38,2000,inf,inf,1,\n" + cells("Production", 6) +
+                              "6e+38,2000,inf,inf,1,\n"},
+        {"the world rows alone",
+         {record("Asia+China+North+Coal+Hard+1", 2000, {big}), record("Europe+Poland+South+Oil+Soft+2", 2000, {big})},
+         {"Countries.csv: row 4 (Production): 2 cells are not finite, the first in column 9",
+          "Continents.csv: row 4 (Production): 2 cells are not finite, the first in column 9",
+          "Minerals.csv: row 4 (Production): 2 cells are not finite, the first in column 9"},
+         "Minerals.csv", header + ",2000\n" + cells("Coal", 6) + "3e+38,2000,3e+38,3e+38,\n" + cells("Oil", 6) +
+                             "3e+38,2000,3e+38,3e+38,\n" + cells("Production", 6) + "6e+38,2000,inf,inf,\n"},
+        // The countries' double URRs stay finite; the continent adds them in float.
+        {"a continent's float URR",
+         {record("Asia+China+North+Coal+Hard+1", 2000, {half}), record("Asia+India+South+Oil+Soft+2", 2001, {half})},
+         {"Continents/Asia.csv: row 4 (Asia): " + one + "7", "Continents.csv: row 2 (Asia): " + one + "7"},
+         "Continents/Asia.csv", h + "Asia," + cells("China", 5) + "2e+38,2000,2e+38,2e+38,0,\n" + "Asia," +
+                                    cells("India", 5) + "2e+38,2001,2e+38,0,2e+38,\n" + cells("Asia", 6) +
+                                    "inf,2000,2e+38,2e+38,2e+38,\n"},
+        {"a mineral's float URR",
+         {record("Asia+China+North+Coal+Hard+1", 2000, {half}), record("Europe+Poland+South+Coal+Soft+2", 2001, {half})},
+         {"Minerals/Coal.csv: row 4 (Coal): " + one + "7", "Minerals.csv: row 2 (Coal): " + one + "7"},
+         "Minerals/Coal.csv", h + cells("Hard", 6) + "2e+38,2000,2e+38,2e+38,0,\n" + cells("Soft", 6) +
+                                  "2e+38,2001,2e+38,0,2e+38,\n" + cells("Coal", 6) + "inf,2000,2e+38,2e+38,2e+38,\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tempbase base;
+        const written w = write(base, c.results);
+        EXPECT_FALSE(w.ok);
+        std::string expected;
+        for (const std::string& m : c.messages) {
+            expected += "supplysim: " + m + "\n";
+        }
+        EXPECT_EQ(relativemessages(base, w.err), expected);
+        EXPECT_EQ(base.read(c.file), c.content);
+    }
+}
+
+// A mineral whose name sorts before another's but whose keys sort after its keys ("Coal Bed+Gas"
+// before "Coal+Hard"): the rows of Minerals.csv and the failures keep the order of the names.
+TEST(Writeoutputs, ReportFilesKeepTheOrderOfTheirNames)
+{
+    const std::vector<returningdata> results = {record("Asia+China+North+Coal+Hard+1", 2000, {1}),
+                                                record("Europe+Poland+South+Coal Bed+Gas+2", 2000, {2})};
+    const std::string h = header + ",2000\n";
+    {
+        tempbase base;
+        const written w = write(base, results);
+        EXPECT_TRUE(w.ok);
+        EXPECT_EQ(base.read("Minerals.csv"), h + cells("Coal", 6) + "1,2000,1,1,\n" + cells("Coal Bed", 6) +
+                                                 "2,2000,2,2,\n" + cells("Production", 6) + "3,2000,3,3,\n");
+        EXPECT_EQ(base.read("Minerals/Coal Bed.csv"),
+                  h + cells("Gas", 6) + "2,2000,2,2,\n" + cells("Coal Bed", 6) + "2,2000,2,2,\n");
+    }
+    {
+        // The failed opens of the continent and mineral files come before those of the tables.
+        tempbase base;
+        std::filesystem::remove(base.path() / "Outputs" / "Continents");
+        std::filesystem::remove(base.path() / "Outputs" / "Minerals");
+        std::filesystem::create_directory(base.path() / "Outputs" / "Countries.csv");
+        std::filesystem::create_directory(base.path() / "Outputs" / "Minerals.csv");
+        const written w = write(base, results);
+        EXPECT_FALSE(w.ok);
+        std::string err;
+        for (const char* file : {"Continents/Asia.csv", "Continents/Europe.csv", "Countries.csv", "Minerals/Coal.csv",
+                                 "Minerals/Coal Bed.csv", "Minerals.csv"}) {
+            err += "supplysim: error: could not write " + base.output(file) + "\n";
+        }
+        EXPECT_EQ(w.err, err);
+        EXPECT_EQ(w.out, "doh\n" + base.output("Countries.csv") + "\n");
+    }
+}
+
+// The report files are written one at a time: under a descriptor limit below the number of
+// continents and of minerals every file is still written, with the bytes of a run that has room.
+TEST(Writeoutputs, MoreContinentsAndMineralsThanDescriptors)
+{
+    std::vector<returningdata> results;
+    for (int i = 0; i < 1100; ++i) {
+        const std::string n = std::to_string(1000 + i);
+        results.push_back(record("Continent" + n + "+Country" + n + "+R+Mineral" + n + "+T+1", 2000,
+                                 {static_cast<float>(i), 1}));
+    }
+    tempbase roomy;
+    ASSERT_TRUE(write(roomy, results).ok);
+
+    tempbase limited;
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const rlimit limit{1024, 1024};
+        std::ostringstream out;
+        std::ostringstream err;
+        ::_exit(::setrlimit(RLIMIT_NOFILE, &limit) != 0                   ? 2
+                : writeoutputs(limited.str(), results, out, err) && out.str().empty() && err.str().empty() ? 0
+                                                                                                           : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(roomy.path() / "Outputs")) {
+        if (entry.is_regular_file()) {
+            const std::string relative = std::filesystem::relative(entry.path(), roomy.path() / "Outputs").string();
+            ASSERT_EQ(limited.read(relative), roomy.read(relative)) << relative;
+            ++files;
+        }
+    }
+    // The raw files, the summary, three files per record and the three tables.
+    EXPECT_EQ(files, 1100u * 4 + 4);
+    EXPECT_EQ(limited.read("Continents/Continent1005.csv"),
+              header + ",2000,2001\nContinent1005," + cells("Country1005", 5) + "6,2000,5,5,1,\n" +
+                  cells("Continent1005", 6) + "6,2000,5,5,1,\n");
 }
 
 }  // namespace

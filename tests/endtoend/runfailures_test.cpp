@@ -101,6 +101,8 @@ TEST(CrashInputs, AreRefusedOrRunToTheirEnd)
     const std::string overflow = "not a finite number (totalurr x (1 - exp(-fieldsizeshape)) overflows)";
     const std::string nothing =
         "not above 0 (fieldsizeshape too close to 0 or too steep for numberfields)";
+    const std::string toolarge = "totalurr must fit a 32-bit float, at most 3.40282e+38 (the results and their "
+                                 "totals are kept in such floats)";
     const std::vector<verdictcase> cases = {
         // 2000 x (1 - exp(709)) overflows: the last field got an infinite URR and its well count
         // asked for 2^31 wells.
@@ -109,12 +111,17 @@ TEST(CrashInputs, AreRefusedOrRunToTheirEnd)
         {"fieldsizeshape -703", {{}, F + "1950,0.5,2,0.1,0.6,1.0,20,300,12,-703,2000", ""},
          "/Inputs/Field.csv:2:16: value '-703': the field-size curve gives field 12 a URR of inf, " + overflow},
         {"fieldsizeshape -702", {{}, F + "1950,0.5,2,0.1,0.6,1.0,20,300,12,-702,2000", ""}, ""},
+        // A totalurr past the largest float is refused on its own, before its curve is looked at.
         {"fieldsizeshape -20 of totalurr 1e300", {{}, F + "1950,0.5,2,0.1,0.6,1.0,1e294,300,12,-20,1e300", ""},
-         "/Inputs/Field.csv:2:16: value '-20': the field-size curve gives field 12 a URR of inf, " + overflow},
+         "/Inputs/Field.csv:2:17: value '1e300': " + toolarge},
         // Both ends of the curve get a share; rounding leaves field 69 none.
         {"fieldsizeshape 38.5 for 70 fields", {{}, F + "1950,0.5,2,0.1,0.6,1.0,20,300,70,38.5,2000", ""},
          "/Inputs/Field.csv:2:16: value '38.5': the field-size curve gives field 69 a URR of 0, " + nothing},
         {"fieldsizeshape 38.5 for 60 fields", {{}, F + "1950,0.5,2,0.1,0.6,1.0,20,300,60,38.5,2000", ""}, ""},
+        // Its raw summary URR and every report total holding it were the float infinity.
+        {"totalurr 9e38", {{}, "", M + "1950,3e36,3e36,20,30,1980,0.05,5,2,5,9e38"},
+         "/Inputs/Mine.csv:2:17: value '9e38': " + toolarge},
+        {"totalurr 3e38", {{}, "", M + "1950,3e36,3e36,20,30,1980,0.05,5,2,5,3e38"}, ""},
     };
     for (const verdictcase& c : cases) {
         expectverdict(c);
@@ -145,7 +152,7 @@ TEST(NonFiniteResults, AreNamedAndFailTheRunWithTheOutputsWritten)
         const char* what;
         runinput in;
         std::string title;    // of the series the raw file holds inf or nan in
-        std::string message;  // every line on standard error
+        std::string message;  // the last line on standard error
     };
     const std::string field = F + "1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000";
     // Recycling off (lag 0) unless the case is about it: one series is named.
@@ -171,12 +178,40 @@ TEST(NonFiniteResults, AreNamedAndFailTheRunWithTheOutputsWritten)
         tempbase base;
         const runresult r = runon(base, c.in);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, c.message);
+        // The rows of the summary and the reports that hold the values, the raw summary's first,
+        // then the series.
+        const std::vector<std::string> lines = textlines(r.err);
+        ASSERT_GE(lines.size(), 2u) << r.err;
+        EXPECT_EQ(lines.back() + "\n", c.message);
+        EXPECT_EQ(lines.front().rfind("supplysim: " + base.output("Raw_Summary.csv") + ": row ", 0), 0u) << r.err;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].rfind("supplysim: " + base.output(""), 0), 0u) << lines[i];
+            EXPECT_NE(lines[i].find(" not finite, "), std::string::npos) << lines[i];
+        }
         // The outputs are written as the run left them.
         EXPECT_TRUE(base.exists("Raw_Summary.csv"));
         const std::string raw = base.read("Raw_Outputs/" + c.title + ".csv");
         EXPECT_TRUE(raw.find("inf") != std::string::npos || raw.find("nan") != std::string::npos) << raw;
     }
+}
+
+// Two accepted deposits whose URRs each fit a float: the totals of their continent and mineral, added
+// in float, do not. Those cells are named and the run fails; the files are written as always.
+TEST(NonFiniteResults, TotalsPastTheLargestFloatAreNamedAndFailTheRun)
+{
+    tempbase base;
+    runinput in;
+    in.mine = M + "1950,3e36,3e36,20,30,1980,0.05,5,2,5,3e38\nEurope,Poland,Silesia,Coal,Hard,3,1950,3e36,3e36,20,30,"
+              "1980,0.05,5,2,5,3e38";
+    const runresult r = runon(base, in);
+    EXPECT_EQ(r.status, 1);
+    const std::string cell = ": 1 cell is not finite, in column 7\n";
+    EXPECT_EQ(r.err, "supplysim: " + base.output("Continents/Europe.csv") + ": row 3 (Europe)" + cell +
+                         "supplysim: " + base.output("Continents.csv") + ": row 2 (Europe)" + cell +
+                         "supplysim: " + base.output("Minerals/Coal.csv") + ": row 3 (Coal)" + cell +
+                         "supplysim: " + base.output("Minerals.csv") + ": row 2 (Coal)" + cell);
+    EXPECT_EQ(textlines(base.read("Continents.csv")).at(1).rfind("Europe,Europe,Europe,Europe,Europe,Europe,inf,", 0),
+              0u);
 }
 
 // Standard output that fails as if memory ran out once the echoed base directory is written:
