@@ -84,11 +84,14 @@ std::string unreadablereason(const char* step, int error)
            "); it is not read";
 }
 
-// An error from looking up or opening a path that says the file is not there: no such entry, or
-// a part of the path that is not a folder.
-bool notthere(int error)
+// A table that could not be looked at or opened for `error`: refused, unless the error says it is
+// not there (no such entry, or a part of the path that is not a folder), which is no refusal.
+tablerefusal openrefusal(int error)
 {
-    return error == ENOENT || error == ENOTDIR;
+    if (error == ENOENT || error == ENOTDIR) {
+        return {};
+    }
+    return {0, unreadablereason("opened", error)};
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -150,10 +153,7 @@ std::vector<std::string> readtextlines(const std::string& path, bool& opened, ta
     if (::stat(path.c_str(), &info) != 0) {
         // A table that is not there reads as empty; one that cannot be looked at (a link loop, a
         // folder on the way that may not be searched) is refused.
-        const int error = errno;
-        if (!notthere(error)) {
-            refusal.reason = unreadablereason("opened", error);
-        }
+        refusal = openrefusal(errno);
         return {};
     }
     if (S_ISDIR(info.st_mode)) {
@@ -170,10 +170,7 @@ std::vector<std::string> readtextlines(const std::string& path, bool& opened, ta
     // Opened without waiting, and looked at again, in case the path changed in between.
     descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
-        const int error = errno;
-        if (!notthere(error)) {
-            refusal.reason = unreadablereason("opened", error);
-        }
+        refusal = openrefusal(errno);
         return {};
     }
     if (::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode)) {
