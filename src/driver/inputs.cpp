@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,6 +77,23 @@ std::string sizereason(unsigned long long bytes, bool atleast)
            std::to_string(maxtablebytes / (1024 * 1024)) + " MiB)";
 }
 
+// Why a table that is there could not be opened or read: the system's reason for `error`.
+std::string unreadablereason(const char* step, int error)
+{
+    return std::string("the table cannot be ") + step + " (" + std::generic_category().message(error) +
+           "); it is not read";
+}
+
+// A table that could not be looked at or opened for `error`: refused, unless the error says it is
+// not there (no such entry, or a part of the path that is not a folder), which is no refusal.
+tablerefusal openrefusal(int error)
+{
+    if (error == ENOENT || error == ENOTDIR) {
+        return {};
+    }
+    return {0, unreadablereason("opened", error)};
+}
+
 // Closes a descriptor when it goes out of scope.
 struct descriptor {
     int fd = -1;
@@ -88,6 +106,22 @@ struct descriptor {
 };
 
 }  // namespace
+
+tablerefusal lineendrefusal(const std::string& content)
+{
+    const std::size_t feed = content.find('\n');
+    std::size_t length = feed == std::string::npos ? content.size() : feed;
+    if (feed != std::string::npos && length > 0 && content[length - 1] == '\r') {
+        --length;
+    }
+    const std::size_t ret = content.find('\r');
+    if (ret == std::string::npos || ret + 1 >= length) {
+        return {};
+    }
+    return {0, "the table has old Mac line ends (carriage returns without line feeds): its first line holds a "
+               "carriage return followed by more text, and the whole table would read as that one line; save it "
+               "with line feeds (or carriage return and line feed) as line ends"};
+}
 
 tablerefusal cellcountrefusal(const std::string& content)
 {
@@ -116,7 +150,13 @@ std::vector<std::string> readtextlines(const std::string& path, bool& opened, ta
     // The kind of file is looked at before it is opened: opening a FIFO for reading would wait
     // for a writer.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::stat(path.c_str(), &info) != 0) {
+        // A table that is not there reads as empty; one that cannot be looked at (a link loop, a
+        // folder on the way that may not be searched) is refused.
+        refusal = openrefusal(errno);
+        return {};
+    }
+    if (S_ISDIR(info.st_mode)) {
         return {};
     }
     if (const char* kind = nonregularkind(info.st_mode)) {
@@ -130,6 +170,7 @@ std::vector<std::string> readtextlines(const std::string& path, bool& opened, ta
     // Opened without waiting, and looked at again, in case the path changed in between.
     descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
+        refusal = openrefusal(errno);
         return {};
     }
     if (::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -148,7 +189,13 @@ std::vector<std::string> readtextlines(const std::string& path, bool& opened, ta
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got <= 0) {
+        if (got < 0) {
+            // Part of a table is not the table: none of it is taken.
+            opened = false;
+            refusal.reason = unreadablereason("read", errno);
+            return {};
+        }
+        if (got == 0) {
             break;
         }
         content.append(buffer, static_cast<std::size_t>(got));
@@ -158,7 +205,10 @@ std::vector<std::string> readtextlines(const std::string& path, bool& opened, ta
         refusal.reason = sizereason(maxtablebytes, true);
         return {};
     }
-    refusal = cellcountrefusal(content);
+    refusal = lineendrefusal(content);
+    if (!refusal.refused()) {
+        refusal = cellcountrefusal(content);
+    }
     if (refusal.refused()) {
         opened = false;
         return {};

@@ -77,7 +77,8 @@ struct inputtables {
     bool interactionfound = false;
     bool minefound = false;
     bool fieldfound = false;
-    // Why a table that is there was not read (not a regular file, too large); empty otherwise.
+    // Why a table that is there was not read (it cannot be opened or read, is not a regular file,
+    // has old Mac line ends, is too large); empty otherwise.
     tablerefusal interactionrefusal;
     tablerefusal minerefusal;
     tablerefusal fieldrefusal;
@@ -100,11 +101,18 @@ std::string inputpath(const std::string& basedir, const std::string& stem);
 std::vector<std::string> splittextlines(const std::string& content);
 
 // The lines of a text file as a getline loop sees them: a file that ends with a line end gives a
-// final empty line, an empty file one empty line, a file that cannot be opened (or a directory)
+// final empty line, an empty file one empty line, a file that is not there (or a directory)
 // none. A carriage return before a line feed belongs to the line end. A file that is not a
-// regular file (a FIFO, a device, a socket) is not opened, and one larger than maxtablebytes or
-// maxtablecells is not split into lines: both give no lines and the reason in `refusal`.
+// regular file (a FIFO, a device, a socket) is not opened, and one that is there but cannot be
+// opened or read (a link loop, no permission, a read error), one with old Mac line ends
+// (lineendrefusal) and one larger than maxtablebytes or maxtablecells are not split into lines:
+// each gives no lines and the reason in `refusal`.
 std::vector<std::string> readtextlines(const std::string& path, bool& opened, tablerefusal& refusal);
+
+// A text whose first line (up to the first line feed, the carriage return before it not counted)
+// holds a carriage return followed by more text: the refusal of it (a whole-table one), or none.
+// Such a table has old Mac line ends, and a getline loop would read it as one line.
+tablerefusal lineendrefusal(const std::string& content);
 
 // Where a text passes maxtablecells (a cell for every comma and every line): the refusal of it, or
 // none.

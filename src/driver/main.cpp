@@ -5,9 +5,19 @@
 #include <signal.h>
 
 #include "driver/app.h"
+#include "driver/startup.h"
 
 int main(int argc, char** argv)
 {
+    // Before anything is opened: a closed standard descriptor would be taken by the first file
+    // opened, and the messages meant for it would end up in that file.
+    const std::string closed = supplysim::openstandarddescriptors();
+    if (!closed.empty()) {
+        std::cerr << "supplysim: error: " << closed << "; the run does not start\n";
+        return 1;
+    }
+    // The reports keep many files open at once.
+    supplysim::raiseopenfileslimit();
     // A reader that leaves early (`supplysim BASEDIR | head`) only ends the progress and the
     // messages on standard output; the run goes on and writes its results.
     ::signal(SIGPIPE, SIG_IGN);

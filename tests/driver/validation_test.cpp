@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "support/tempdir.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace supplysim {
 namespace {
@@ -352,6 +354,17 @@ bool outputsempty(const tempbase& base)
     return true;
 }
 
+// A run refused for one problem, `problem` (after the base directory) first on standard error:
+// status 1, the echo alone on standard output, nothing written.
+void expectonerefusal(const tempbase& base, const runresult& r, const std::string& problem)
+{
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, base.str() + "\n");
+    EXPECT_EQ(r.err.rfind(base.str() + problem, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("\nsupplysim: run refused: 1 problem in the input\n"), std::string::npos) << r.err;
+    EXPECT_TRUE(outputsempty(base));
+}
+
 TEST(RunRefusal, NoArgumentIsAUsageError)
 {
     std::ostringstream out;
@@ -521,11 +534,7 @@ TEST(RunRefusal, TheWholeRunsWellsFieldsAndMinesMustFitTheMemoryLimit)
             continue;
         }
         const runresult r = runon(base);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.out, base.str() + "\n");
-        EXPECT_EQ(r.err.rfind(base.str() + c.refusal, 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("\nsupplysim: run refused: 1 problem in the input\n"), std::string::npos) << r.err;
-        EXPECT_TRUE(outputsempty(base));
+        expectonerefusal(base, r, c.refusal);
     }
 }
 
@@ -592,12 +601,117 @@ TEST(RunRefusal, TablesTooLargeOrNotRegularFiles)
             EXPECT_EQ(r.status, 0) << r.err;
             continue;
         }
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.out, base.str() + "\n");
-        EXPECT_EQ(r.err.rfind(base.str() + c.refusal, 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("\nsupplysim: run refused: 1 problem in the input\n"), std::string::npos) << r.err;
+        expectonerefusal(base, r, c.refusal);
         EXPECT_EQ(r.err.find("could not be read"), std::string::npos) << r.err;
-        EXPECT_TRUE(outputsempty(base));
+    }
+}
+
+// A table that is there but cannot be opened or read is refused by name, with the system's
+// reason, before anything runs; a table that is not there reads as empty, with a warning. (The
+// tests may run as root, which reads any file whatever its mode: the unreadable tables are links
+// to what even root cannot read.)
+TEST(RunRefusal, TablesThatAreThereButCannotBeRead)
+{
+    enum class made { loop, link, unreadablefile };
+    struct Case {
+        const char* what;
+        const char* stem;
+        made kind;
+        std::string target;   // for made::link
+        std::string refusal;  // after the base directory; empty: the table reads as missing
+    };
+    const std::vector<Case> cases = {
+        {"Mine table a link to itself", "Mine", made::loop, "",
+         "/Inputs/Mine.csv: the table cannot be opened (Too many levels of symbolic links); it is not read"},
+        {"Field table a link to a write-only file", "Field", made::link, "/proc/sys/vm/drop_caches",
+         "/Inputs/Field.csv: the table cannot be opened (Permission denied); it is not read"},
+        {"Interaction table a file whose read fails", "Interaction", made::link, "/proc/self/mem",
+         "/Inputs/Interaction.csv: the table cannot be read (Input/output error); it is not read"},
+        {"Mine table without read permission", "Mine", made::unreadablefile, "",
+         "/Inputs/Mine.csv: the table cannot be opened (Permission denied); it is not read"},
+        {"Mine table a link to nothing", "Mine", made::link, "no-such-table.csv", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kind == made::unreadablefile && ::geteuid() == 0) {
+            continue;  // root reads it all the same
+        }
+        if (c.kind == made::link && c.target.front() == '/' && !std::filesystem::exists(c.target)) {
+            continue;
+        }
+        tempbase base;
+        problemsof(inputset{}, base);  // sound tables, one of which the case replaces
+        const std::filesystem::path path = base.path() / "Inputs" / (std::string(c.stem) + ".csv");
+        if (c.kind == made::unreadablefile) {
+            std::filesystem::permissions(path, std::filesystem::perms::none);
+        } else {
+            std::filesystem::remove(path);
+            std::filesystem::create_symlink(c.kind == made::loop ? path : std::filesystem::path(c.target), path);
+        }
+        const runresult r = runon(base);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.err, "supplysim: warning: " + base.str() + "/Inputs/Mine.csv could not be read; the run has "
+                                                                   "no deposits\n");
+            EXPECT_FALSE(outputsempty(base));
+            continue;
+        }
+        expectonerefusal(base, r, c.refusal);
+        EXPECT_EQ(r.err, base.str() + c.refusal + "\nsupplysim: run refused: 1 problem in the input\n");
+    }
+}
+
+// A table with old Mac line ends (carriage returns, no line feeds) would read as its first line
+// alone: it is refused by name with the likely cause. Only a carriage return with more text after
+// it on the first line counts; Windows line ends and a lone carriage return at the end read as
+// before.
+TEST(RunRefusal, TablesWithOldMacLineEnds)
+{
+    const auto mac = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\n', '\r');
+        return text;
+    };
+    const auto windows = [](const std::string& text) {
+        std::string crlf;
+        for (const char c : text) {
+            crlf += c == '\n' ? "\r\n" : std::string(1, c);
+        }
+        return crlf;
+    };
+    const std::string cause =
+        ": the table has old Mac line ends (carriage returns without line feeds): its first line holds a carriage "
+        "return followed by more text, and the whole table would read as that one line; save it with line feeds (or "
+        "carriage return and line feed) as line ends";
+    struct Case {
+        const char* what;
+        const char* stem;
+        std::string text;
+        std::string refusal;  // after the base directory; empty: the input runs
+    };
+    const std::vector<Case> cases = {
+        {"Mine table, carriage returns only", "Mine", mac(header + mineline + "\n"), "/Inputs/Mine.csv" + cause},
+        {"Field table, carriage returns and one final line feed", "Field", mac(header + fieldline) + "\n",
+         "/Inputs/Field.csv" + cause},
+        {"Interaction table, carriage returns only", "Interaction", mac(interactiontext(interactionvalues())),
+         "/Inputs/Interaction.csv" + cause},
+        {"Field table, Windows line ends", "Field", windows(header + fieldline + "\n"), ""},
+        {"Mine table, a header alone ending in a carriage return", "Mine", mac(header), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tempbase base;
+        problemsof(inputset{}, base);
+        base.input(c.stem, c.text);
+        const runresult r = runon(base);
+        EXPECT_EQ(r.out.rfind(base.str() + "\n", 0), 0u);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            EXPECT_FALSE(outputsempty(base));
+            continue;
+        }
+        expectonerefusal(base, r, c.refusal);
+        EXPECT_EQ(r.err, base.str() + c.refusal + "\nsupplysim: run refused: 1 problem in the input\n");
     }
 }
 

@@ -1,5 +1,8 @@
 // The built program run as a child process on a small base: every output file it writes, a
-// missing output folder, and a standard output that nobody reads.
+// missing output folder, a standard output that nobody reads, closed standard streams and a low
+// limit of open files.
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +34,21 @@ struct runresult {
     std::string out;
     std::string err;
 };
+
+// Every output file of `expected` has the same bytes under `actual`; how many there are.
+std::size_t expectsameoutputs(const tempbase& expected, const tempbase& actual)
+{
+    std::size_t files = 0;
+    const std::filesystem::path outputs = expected.path() / "Outputs";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(outputs)) {
+        if (entry.is_regular_file()) {
+            ++files;
+            const std::string relative = std::filesystem::relative(entry.path(), outputs).string();
+            EXPECT_TRUE(readwhole(entry.path()) == actual.read(relative)) << relative;
+        }
+    }
+    return files;
+}
 
 // Runs the built program on the base directory, with its standard output and error in files
 // beside it.
@@ -161,16 +180,103 @@ TEST(Endtoend, AStandardOutputWithoutAReaderStopsNothing)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(readwhole(errpath), "");
 
-    std::size_t files = 0;
-    const std::filesystem::path outputs = reference.path() / "Outputs";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(outputs)) {
-        if (entry.is_regular_file()) {
-            ++files;
-            const std::string relative = std::filesystem::relative(entry.path(), outputs).string();
-            EXPECT_TRUE(readwhole(entry.path()) == base.read(relative)) << relative;
+    EXPECT_EQ(expectsameoutputs(reference, base), 23u);
+}
+
+// Runs the built program as a child process with the standard descriptors `closed` closed and,
+// when `openfiles` is not 0, that soft limit of open files. Standard output and error, where they
+// are open, go to files beside the base directory.
+runresult runchild(const tempbase& base, const std::set<int>& closed, rlim_t openfiles = 0)
+{
+    const std::string outpath = (base.path() / "stdout.txt").string();
+    const std::string errpath = (base.path() / "stderr.txt").string();
+    const std::string basedir = base.str();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
+            ::_exit(126);
         }
+        ::close(out);
+        ::close(err);
+        for (const int fd : closed) {
+            ::close(fd);
+        }
+        struct rlimit limit {};
+        if (openfiles != 0 && ::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+            limit.rlim_cur = openfiles;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        ::execl(SUPPLYSIM_BINARY, SUPPLYSIM_BINARY, basedir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
     }
-    EXPECT_EQ(files, 23u);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    runresult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readwhole(outpath);
+    r.err = readwhole(errpath);
+    return r;
+}
+
+// `text` with every `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// Started with standard input, output or error closed, the program writes what it writes with
+// them open: no output file takes a standard descriptor, and no message lands in one. The base
+// has no Mine table, so the run warns on standard error.
+TEST(Endtoend, ClosedStandardStreamsChangeNoOutput)
+{
+    tempbase reference;
+    writesmallinputs(reference);
+    std::filesystem::remove(reference.path() / "Inputs" / "Mine.csv");
+    const runresult expected = runchild(reference, {});
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    ASSERT_NE(expected.err.find("supplysim: warning: "), std::string::npos);
+
+    for (const std::set<int>& closed : std::vector<std::set<int>>{{0}, {1}, {2}, {1, 2}, {0, 1, 2}}) {
+        SCOPED_TRACE(testing::PrintToString(closed));
+        tempbase base;
+        writesmallinputs(base);
+        std::filesystem::remove(base.path() / "Inputs" / "Mine.csv");
+        const runresult r = runchild(base, closed);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, closed.count(1) > 0 ? "" : replaced(expected.out, reference.str(), base.str()));
+        EXPECT_EQ(r.err, closed.count(2) > 0 ? "" : replaced(expected.err, reference.str(), base.str()));
+        EXPECT_EQ(expectsameoutputs(reference, base), 21u);
+    }
+}
+
+// A soft limit of open files below what the reports keep open at once is raised to the hard
+// limit at start: a base of 40 continents runs under a soft limit of 32.
+TEST(Endtoend, ASoftLimitOfOpenFilesIsRaisedToTheHardLimit)
+{
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 256) {
+        GTEST_SKIP() << "the hard limit of open files is " << limit.rlim_max;
+    }
+    tempbase base;
+    writesmallinputs(base);
+    const std::string field = readwhole(base.path() / "Inputs" / "Field.csv");
+    std::string more = field;
+    for (int i = 1; i <= 40; ++i) {
+        more += "C" + std::to_string(i) + ",Land,Region,Oil,Conventional,1,1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000\n";
+    }
+    base.input("Field", more);
+    const runresult r = runchild(base, {}, 32);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (int i = 1; i <= 40; ++i) {
+        expecttable(base, "Continents/C" + std::to_string(i) + ".csv", false);
+    }
 }
 
 }  // namespace
