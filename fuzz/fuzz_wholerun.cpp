@@ -11,9 +11,10 @@
 // input on either side of the horizon's boundaries stays cheap to run.
 //
 // Now and then the run is also held within a memory limit or a work budget at what the run
-// itself was charged or did, and one below: at it the results are those of the run without it, one
-// below it every record still going is stopped at it and named, and what the run wrote until then
-// is what the run without it wrote.
+// itself was charged or did, one below and half of it: at it the results are those of the run
+// without it; below it either no record was still going (the results are the same) or every
+// record still going is stopped at it and named, and what the run wrote until then is what the run
+// without it wrote.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -581,7 +582,7 @@ bool sameseries(const std::vector<supplysim::mypair>& a, const std::vector<suppl
 }
 
 // The run held within a memory limit or a work budget (g.budgetcase) at the figure its meter shows
-// without it, then at one below.
+// without it, at one below, and at half of it.
 void checkbudgets(const supplysim::inputtables& tables, const generated& g, const supplysim::fuzzing::fuzzfolder& folder)
 {
     using namespace supplysim;
@@ -595,7 +596,8 @@ void checkbudgets(const supplysim::inputtables& tables, const generated& g, cons
     if (figure <= 0) {
         return;  // the run made no check: it ended in its first pass
     }
-    for (const long long limit : {figure, figure - 1}) {
+    // At the figure and one below it, and at half of it, where the run stops midway.
+    for (const long long limit : {figure, figure - 1, figure / 2}) {
         runlimits limits{g.horizon};
         (g.budgetcase == 1 ? limits.memorylimit : limits.workbudget) = limit;
         std::vector<stoppedrecord> stopped;
@@ -603,7 +605,20 @@ void checkbudgets(const supplysim::inputtables& tables, const generated& g, cons
         fuzzing::require(held.size() == free.size());
         const std::size_t sets = tables.fieldsets.size();
         const std::size_t records = sets + tables.deposits.size();
-        if (limit == figure) {
+        const std::string cause = g.budgetcase == 1
+                                      ? "stopped at the run's memory limit of " + std::to_string(limit) + " bytes: "
+                                      : "stopped at the run's work budget of " + std::to_string(limit) + " units: ";
+        const bool named = std::any_of(stopped.begin(), stopped.end(), [&](const stoppedrecord& r) {
+            return r.reason.rfind(cause, 0) == 0;
+        });
+        if (std::getenv("FUZZ_DEBUG") != nullptr) {
+            std::fprintf(stderr, "case: %s at %lld: %s\n", g.budgetcase == 1 ? "memory limit" : "work budget", limit,
+                         named ? "stopped" : "not stopped");
+        }
+        // At the figure, or one below it in a pass after which no record goes on (the run ends
+        // in the next pass anyway), the results are those of the run without the limit.
+        if (limit == figure || !named) {
+            fuzzing::require(!named);
             for (std::size_t i = 0; i < free.size(); ++i) {
                 fuzzing::require(held[i].series.size() == free[i].series.size());
                 fuzzing::require(sameseries(held[i].series, free[i].series, free[i].series.size()));
@@ -611,12 +626,6 @@ void checkbudgets(const supplysim::inputtables& tables, const generated& g, cons
             fuzzing::require(stopped.size() == freestops.size());
             continue;
         }
-        const std::string cause = g.budgetcase == 1
-                                      ? "stopped at the run's memory limit of " + std::to_string(limit) + " bytes: "
-                                      : "stopped at the run's work budget of " + std::to_string(limit) + " units: ";
-        fuzzing::require(std::any_of(stopped.begin(), stopped.end(), [&](const stoppedrecord& r) {
-            return r.reason.rfind(cause, 0) == 0;
-        }));
         // A set's series and the demand series hold what the run without the limit holds for the
         // same years; a deposit's is cut where it stopped.
         for (std::size_t i = 0; i < free.size(); ++i) {
