@@ -9,6 +9,12 @@
 // had. The horizon is either the program's own (the tables are then run by runmain, as the
 // program does) or, now and then, a short one given to the checks and to the run alike, so that
 // input on either side of the horizon's boundaries stays cheap to run.
+//
+// Now and then the run is also held within a memory limit or a work budget at what the run
+// itself was charged or did, one below and half of it: at it the results are those of the run
+// without it; below it either no record was still going (the results are the same) or every
+// record still going is stopped at it and named, and what the run wrote until then is what the run
+// without it wrote.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -29,11 +35,13 @@
 #include "driver/validation.h"
 #include "fuzztemp.h"
 #include "models/deposit.h"
+#include "models/wholenumbers.h"
 #include "runs/completemodel.h"
 
 namespace {
 
 using supplysim::runhorizon;
+using supplysim::runlimits;
 
 std::string number(FuzzedDataProvider& data, double lo, double hi)
 {
@@ -151,6 +159,7 @@ struct generated {
     // counts set it on both sides: an outside value that the checks let through is caught by the
     // expectation, not by a run of gigabytes.)
     bool checksonly = false;
+    int budgetcase = 0;  // 1: the memory limit, 2: the work budget, at the run's own figure and one below
     std::vector<expectation> expected;  // one per boundary case taken
     std::vector<std::string> labels;    // and what it was, for FUZZ_DEBUG
     // A table padded to a limit: 1 Mine, 2 Field; its byte or cell count; padded at the header or
@@ -559,6 +568,77 @@ bool problemat(const std::vector<supplysim::inputproblem>& problems, const suppl
     });
 }
 
+bool sameseries(const std::vector<supplysim::mypair>& a, const std::vector<supplysim::mypair>& b, std::size_t count)
+{
+    if (a.size() < count || b.size() < count) {
+        return false;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!supplysim::samebits(a[k].year, b[k].year) || !supplysim::samebits(a[k].value, b[k].value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The run held within a memory limit or a work budget (g.budgetcase) at the figure its meter shows
+// without it, at one below, and at half of it.
+void checkbudgets(const supplysim::inputtables& tables, const generated& g, const supplysim::fuzzing::fuzzfolder& folder)
+{
+    using namespace supplysim;
+    const runarguments arguments = buildrunarguments(tables);
+    std::ostringstream out;
+    std::vector<stoppedrecord> freestops;
+    runmeter meter;
+    const std::vector<returningdata> free =
+        completemodel(arguments, out, freestops, productionmodels{}, runlimits{g.horizon}, &meter);
+    const long long figure = g.budgetcase == 1 ? meter.checkedbytes : meter.checkedwork;
+    if (figure <= 0) {
+        return;  // the run made no check: it ended in its first pass
+    }
+    // At the figure and one below it, and at half of it, where the run stops midway.
+    for (const long long limit : {figure, figure - 1, figure / 2}) {
+        runlimits limits{g.horizon};
+        (g.budgetcase == 1 ? limits.memorylimit : limits.workbudget) = limit;
+        std::vector<stoppedrecord> stopped;
+        const std::vector<returningdata> held = completemodel(arguments, out, stopped, productionmodels{}, limits);
+        fuzzing::require(held.size() == free.size());
+        const std::size_t sets = tables.fieldsets.size();
+        const std::size_t records = sets + tables.deposits.size();
+        const std::string cause = g.budgetcase == 1
+                                      ? "stopped at the run's memory limit of " + std::to_string(limit) + " bytes: "
+                                      : "stopped at the run's work budget of " + std::to_string(limit) + " units: ";
+        const bool named = std::any_of(stopped.begin(), stopped.end(), [&](const stoppedrecord& r) {
+            return r.reason.rfind(cause, 0) == 0;
+        });
+        if (std::getenv("FUZZ_DEBUG") != nullptr) {
+            std::fprintf(stderr, "case: %s at %lld: %s\n", g.budgetcase == 1 ? "memory limit" : "work budget", limit,
+                         named ? "stopped" : "not stopped");
+        }
+        // At the figure, or one below it in a pass after which no record goes on (the run ends
+        // in the next pass anyway), the results are those of the run without the limit.
+        if (limit == figure || !named) {
+            fuzzing::require(!named);
+            for (std::size_t i = 0; i < free.size(); ++i) {
+                fuzzing::require(held[i].series.size() == free[i].series.size());
+                fuzzing::require(sameseries(held[i].series, free[i].series, free[i].series.size()));
+            }
+            fuzzing::require(stopped.size() == freestops.size());
+            continue;
+        }
+        // A set's series and the demand series hold what the run without the limit holds for the
+        // same years; a deposit's is cut where it stopped.
+        for (std::size_t i = 0; i < free.size(); ++i) {
+            fuzzing::require(held[i].series.size() <= free[i].series.size());
+            if (i < sets || i == records) {
+                fuzzing::require(sameseries(held[i].series, free[i].series, held[i].series.size()));
+            }
+        }
+        std::ostringstream err;
+        fuzzing::require(writeoutputs(folder.base().string(), held, out, err));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
@@ -593,6 +673,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             ','));
     }
     boundarycases(g, data);
+    // Taken last, so that an input made before this case keeps its meaning.
+    g.budgetcase = std::max(0, data.ConsumeIntegralInRange<int>(0, 5) - 3);
 
     std::string interaction;
     for (const std::string& v : g.interaction) {
@@ -676,7 +758,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         std::vector<stoppedrecord> stopped;
         std::ostringstream out;
         const std::vector<returningdata> results =
-            completemodel(buildrunarguments(tables), out, stopped, productionmodels{}, g.horizon);
+            completemodel(buildrunarguments(tables), out, stopped, productionmodels{}, runlimits{g.horizon});
         fuzzing::require(results.size() >= tables.fieldsets.size() + tables.deposits.size() + 1);
         const std::vector<nonfiniteseries> named = nonfiniteresults(results);
         for (const returningdata& r : results) {
@@ -693,6 +775,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const bool written = writeoutputs(folder.base().string(), results, out, err);
         fuzzing::require(written || (err.str().find(" not finite, ") != std::string::npos &&
                                      err.str().find("could not write") == std::string::npos));
+    }
+    if (g.budgetcase != 0) {
+        checkbudgets(tables, g, folder);
     }
     folder.requirecontained();
     return 0;

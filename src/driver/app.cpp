@@ -41,7 +41,7 @@ std::string basedirproblem(const std::string& basedir)
 
 // The run on a base directory that is a folder: read, check, run, write, then what the run
 // stopped and what it could not compute.
-int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err)
+int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err, const runlimits& limits)
 {
     const inputtables tables = readinputtables(basedir, out, err);
     const std::vector<inputproblem> problems = validateinputs(tables);
@@ -55,7 +55,7 @@ int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err)
         return 1;
     }
     std::vector<stoppedrecord> stopped;
-    const std::vector<returningdata> results = completemodel(buildrunarguments(tables), out, stopped);
+    const std::vector<returningdata> results = completemodel(buildrunarguments(tables), out, stopped, productionmodels{}, limits);
     const bool written = writeoutputs(basedir, results, out, err);
     if (!stopped.empty()) {
         out.flush();
@@ -78,7 +78,7 @@ int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err)
 
 // The command line: usage, the echo of the base directory, the warning for further arguments and
 // the refusal of a base directory that is not a folder, then the run.
-int runbase(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runbase(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const runlimits& limits)
 {
     if (args.size() < 2) {
         err << usage;
@@ -107,7 +107,7 @@ int runbase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "supplysim: error: the base directory " << basedir << " " << folder << "\n";
         return 1;
     }
-    return runfolder(basedir, out, err);
+    return runfolder(basedir, out, err, limits);
 }
 
 // The one line of a run that an exception ended.
@@ -131,8 +131,13 @@ void reportfailure(std::ostream& out, std::ostream& err, const std::string& what
 
 int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    return runmain(args, out, err, runlimits{});
+}
+
+int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const runlimits& limits)
+{
     try {
-        return runbase(args, out, err);
+        return runbase(args, out, err, limits);
     } catch (const std::bad_alloc&) {
         reportfailure(out, err, "out of memory");
     } catch (const std::exception& e) {

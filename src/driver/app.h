@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runs/runlimits.h"
+
 namespace supplysim {
 
 // args as main receives them (args[0] the program name, args[1] the base directory; further
@@ -13,8 +15,12 @@ namespace supplysim {
 // the usage on out.
 // Returns the exit status: 0 success or the usage asked for, 1 a base directory that is not a
 // folder, refused input, a failed output, a record the run stopped (one that never produced, or
-// one still going at the run's horizon), a result series holding values that are not finite, or a run that an exception ended (out of
+// one still going at one of the run's limits: its horizon, its memory limit, its work budget), a
+// result series holding values that are not finite, or a run that an exception ended (out of
 // memory, say: one line on err), 2 no argument or an empty one.
 int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The same run held within other limits than the program's (runs/runlimits.h), as the tests give
+// it; the checks before the run are the program's.
+int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const runlimits& limits);
 
 }  // namespace supplysim

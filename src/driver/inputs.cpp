@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "driver/reports.h"
 #include "driver/split.h"
 
 namespace supplysim {
@@ -520,6 +521,7 @@ runarguments buildrunarguments(const inputtables& tables)
                           tables.interactionvalue(il::recyclelate),
                           tables.interactionvalue(il::recyclerate),
                           tables.interactionvalue(il::recyclemidyear)};
+    args.reportrows = reportrowsof(args.fieldsets, args.deposits);
     return args;
 }
 

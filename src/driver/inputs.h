@@ -149,8 +149,8 @@ void readfield(inputtables& tables, std::ostream& out, std::ostream& err);
 inputtables readinputtables(const std::string& basedir, std::ostream& out, std::ostream& err);
 
 // The arguments of the integrated run from the tables: the records, the Interaction values,
-// the fixed type factors and fuel-share constants, "all", no growth changes, and the
-// recycling parameters behind a leading 0.0.
+// the fixed type factors and fuel-share constants, "all", no growth changes, the
+// recycling parameters behind a leading 0.0, and the report rows (reportrowsof, reports.h).
 runarguments buildrunarguments(const inputtables& tables);
 
 }  // namespace supplysim

@@ -7,8 +7,7 @@
 
 #include "driver/columns.h"
 #include "driver/validation.h"
-#include "models/deposit.h"
-#include "models/wells.h"
+#include "runs/runlimits.h"
 
 namespace supplysim {
 
@@ -17,21 +16,6 @@ namespace {
 std::string bound(double value)
 {
     return std::to_string(static_cast<long long>(value));
-}
-
-// The smallest URR a new standard mine of the deposit can get: the sizing grows with the peak
-// and, on either side of twice the ramp, with the life; just above twice the ramp it drops to
-// rampyears x peak.
-double smallestnewmineurr(const reservdata& d)
-{
-    const double peak = std::min(d.peakearly, d.peaklate);
-    const double shortest = std::min(d.lifeearly, d.lifelate);
-    const double longest = std::max(d.lifeearly, d.lifelate);
-    double smallest = newmineurr(shortest, peak, d.rampyears);
-    if (shortest <= 2 * d.rampyears && 2 * d.rampyears < longest) {
-        smallest = std::min(smallest, d.rampyears * peak);
-    }
-    return smallest;
 }
 
 // The run's wells, fields and mines, and the bytes they may take at most.
@@ -51,20 +35,10 @@ double counted(double value)
 
 void countset(runcount& count, const reservwelldata& f, double finalfrac)
 {
-    // Each field rounds its share of the wells up, by less than one well.
-    const double fields = counted(f.numberfields);
-    const double wells =
-        std::max(counted(f.numberwells), f.maxwellurr > 0.0 ? counted(f.totalurr / f.maxwellurr) : 0.0) + fields;
-    double curve = 0.0;
-    if (f.peakfrac > 0.0 && f.declinefrac > 0.0 && f.declinefrac <= 1.0 && f.rampyears >= 0.0 && finalfrac > 0.0 &&
-        finalfrac < 1.0) {
-        curve = std::min(counted(wellcurvelength(f.peakfrac, f.declinefrac, finalfrac, f.rampyears)),
-                         longestwellcurve);
-    }
-    count.wells += wells;
-    count.fields += fields;
-    count.setbytes += wells * bytesperwell +
-                      fields * (bytesperfield + bytesperfieldyear * fieldspanwellcurves * curve);
+    const fieldsetcount set = countfieldset(f, finalfrac);
+    count.wells += set.wells;
+    count.fields += set.fields;
+    count.setbytes += beforerunbytes(set);
 }
 
 std::string counting(double n, const char* unit)

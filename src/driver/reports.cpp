@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <utility>
 #include <string>
 
@@ -27,6 +28,33 @@ std::size_t addseries(std::vector<float>& yearsums, std::size_t offset, const st
         yearsums[column] += series[k].value;
     }
     return moved;
+}
+
+namespace {
+
+template <typename Record>
+void addnames(std::set<std::string>& continents, std::set<std::string>& minerals, const std::vector<Record>& records)
+{
+    for (const Record& r : records) {
+        const std::vector<std::string> parts = splitstring(r.title, titleseparator);
+        if (parts.size() == titleparts) {
+            continents.insert(parts[0]);
+            minerals.insert(parts[3]);
+        }
+    }
+}
+
+}  // namespace
+
+std::size_t reportrowsof(const std::vector<reservwelldata>& fieldsets, const std::vector<reservdata>& deposits)
+{
+    std::set<std::string> continents{demandname, recyclename};
+    std::set<std::string> minerals{demandname, recyclename};
+    addnames(continents, minerals, fieldsets);
+    addnames(continents, minerals, deposits);
+    // Beside them: the world's sums, a country's (or a mineral type's) and the two special rows.
+    const std::size_t besides = 4;
+    return continents.size() + minerals.size() + besides;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "driver/inputs.h"
 #include "runs/horizon.h"
+#include "runs/runlimits.h"
 
 namespace supplysim {
 
@@ -106,21 +107,10 @@ inline constexpr double maxwellsperset = 10000000.0;
 inline constexpr double maxfieldsperset = 100000.0;
 inline constexpr double maxminesperdeposit = 1000000.0;
 
-// What the run's wells, fields and mines may take at most, as measured at their worst: a well
-// (on line, its copy from the year before, and both again while the whole field shuts), a field
-// (its lists, and its profile: one value a year, over a span taken as four times its set's well
-// curve), a mine (its lists, and their copies while the deposit shuts).
-inline constexpr double bytesperwell = 160.0;
-inline constexpr double bytesperfield = 1024.0;
-inline constexpr double bytesperfieldyear = 8.0;
-inline constexpr double fieldspanwellcurves = 4.0;
-inline constexpr double bytespermine = 640.0;
-// The wells, fields and mines of a run together, leaving room within 4 GiB for the tables and
-// the result series.
-inline constexpr double runmemorylimit = 3.0 * 1024 * 1024 * 1024;
-
-// The longest well curve a run takes, in years (wellcurvelength, models/wells.h).
-inline constexpr double longestwellcurve = 10000.0;
+// What the run's wells, fields and mines may take at most (bytesperwell, bytesperfield,
+// bytesperfieldyear, fieldspanwellcurves, bytespermine), the limit of their total
+// (runmemorylimit) and the longest well curve (longestwellcurve) are the run's own:
+// runs/runlimits.h.
 
 // Truncation toward zero of v fits a 32-bit signed integer (false for NaN and infinities).
 bool truncationfitsint(double v);

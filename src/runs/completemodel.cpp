@@ -197,51 +197,70 @@ recordslots setuprecords(const runarguments& arguments, std::ostream& out)
     return slots;
 }
 
-// Every record stepped once in the pass of `frame`, field sets first; true when any was pending
-// or ran.
-bool steprecords(integratedrun& run, recordslots& slots, const passframe& frame)
+// Every record stepped once in the pass of `frame`, field sets first, and metered; true when any
+// was pending or ran.
+bool steprecords(integratedrun& run, recordslots& slots, const passframe& frame, runmeter& meter)
 {
     bool keeprunning = false;
     for (fieldsetslot& slot : slots.fieldsets) {
+        const long long before = slot.grownbytes;
         keeprunning = stepfieldsetofrun(run, slot, frame) || keeprunning;
+        meterrecord(meter, slot, before);
     }
     for (depositslot& slot : slots.deposits) {
+        const long long before = slot.grownbytes;
         keeprunning = stepdepositofrun(run, slot, frame) || keeprunning;
+        meterrecord(meter, slot, before);
     }
     return keeprunning;
 }
 
-// The next pass is the last the horizon leaves room for: it runs with every record stopped, as
+// The next pass is the last that `limit` leaves room for: it runs with every record stopped, as
 // the one after an idle stop does.
-void stopallathorizon(recordslots& slots, const passframe& next)
+void stopallatlimit(recordslots& slots, const passframe& next, runlimit limit)
 {
     for (fieldsetslot& slot : slots.fieldsets) {
-        stopathorizon(slot, next);
+        stopatlimit(slot, next, limit);
     }
     for (depositslot& slot : slots.deposits) {
-        stopathorizon(slot, next);
+        stopatlimit(slot, next, limit);
     }
+}
+
+// What the run itself holds after the pass of `frame`, besides the records: the demand, recycling
+// and supply series, and the report rows over the year columns from the first through the pass's
+// demand year.
+long long runbytes(const demandstate& demand, const std::vector<mypair>& recycleseries,
+                   const std::vector<double>& supplyhistory, std::size_t reportrows, const runspan& span,
+                   const passframe& frame)
+{
+    std::size_t values = recycleseries.size() + supplyhistory.size();
+    for (const kinddemand& kind : demand.kinds) {
+        values += kind.series.size();
+    }
+    const long long columns = std::max(1LL, yearcolumn(frame.yearnext) - span.firstcolumn + 1);
+    return listbytes(values) + static_cast<long long>(reportrows) * columns * bytesperreportvalue;
 }
 
 // One series per record, field sets first, in input order; the records the run stopped, or
 // whose series the horizon cut, appended to `stopped` with the reason.
 void appendrecordseries(std::vector<returningdata>& results, std::vector<stoppedrecord>& stopped,
-                        const recordslots& slots, double firstyear, const runspan& span, int horizon)
+                        const recordslots& slots, double firstyear, const runspan& span, const runlimits& limits)
 {
     for (const fieldsetslot& slot : slots.fieldsets) {
         results.push_back(returningdata{fieldsetseries(slot), slot.title});
         if (slot.watch.stopped) {
-            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
+            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, limits)});
         }
     }
     for (const depositslot& slot : slots.deposits) {
         bool cut = false;
         results.push_back(returningdata{depositseries(slot, firstyear, span, cut), slot.title});
         if (slot.watch.stopped) {
-            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
+            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, limits)});
         } else if (cut) {
             std::ostringstream reason;
-            reason << "its series is cut at the run's horizon of " << horizon << " years: production is booked to year "
+            reason << "its series is cut at the run's horizon of " << limits.horizon << " years: production is booked to year "
                    << yeartext(slot.state.lastyear) << ", past year " << span.lastcolumn;
             stopped.push_back({slot.title, reason.str()});
         }
@@ -273,7 +292,7 @@ bool appenddemandseries(std::vector<returningdata>& results, integratedrun& run)
 
 std::vector<returningdata> completemodel(runarguments arguments, std::ostream& out,
                                          std::vector<stoppedrecord>& stopped, const productionmodels& models,
-                                         int horizon)
+                                         const runlimits& limits, runmeter* metered)
 {
     std::vector<returningdata> results;
     const modelparams& p = arguments.params;
@@ -283,9 +302,11 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
 
     const runyears years = runyearsof(arguments.fieldsets, arguments.deposits, p.yearoffset);
     const double firstyear = years.firstyear;
-    const runspan span = runspanfrom(years.earlieststart, horizon);
+    const runspan span = runspanfrom(years.earlieststart, limits.horizon);
 
     recordslots slots = setuprecords(arguments, out);
+    runmeter meter;
+    meter.fixedbytes = fixedrunbytes(arguments.fieldsets, arguments.deposits, p.finalfrac);
 
     bool keeprunning = true;
     run.demand = startdemand(p);
@@ -298,18 +319,23 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
         const passframe frame = passframeof(firstyear, passindex);
         yearlydemand(run.demand, p, arguments.demandtype, frame.yearnext, out);
         startsupplies(run.demand, p, arguments.demandtype, out);
-        keeprunning = steprecords(run, slots, frame);
-        if (keeprunning && !passfits(span, firstyear, passindex + 2)) {
-            stopallathorizon(slots, passframeof(firstyear, passindex + 1));
-        }
+        keeprunning = steprecords(run, slots, frame, meter);
         kinddemand& all = run.demand.of(demandkind::all);
         recycle(recycler, supplyhistory, frame, all, recycleseries);
         supplyhistory.push_back(all.supply);
+        meter.runbytes = runbytes(run.demand, recycleseries, supplyhistory, arguments.reportrows, span, frame);
+        if (keeprunning) {
+            stopallatlimit(slots, passframeof(firstyear, passindex + 1),
+                           reachedlimit(meter, limits, passfits(span, firstyear, passindex + 2)));
+        }
         updateshortages(run.demand, p, arguments.demandtype, passindex, out);
         printprogress(out, frame);
     }
 
-    appendrecordseries(results, stopped, slots, firstyear, span, horizon);
+    if (metered != nullptr) {
+        *metered = meter;
+    }
+    appendrecordseries(results, stopped, slots, firstyear, span, limits);
     if (!appenddemandseries(results, run)) {
         return results;
     }

@@ -11,6 +11,7 @@
 #include "runs/productionmodels.h"
 #include "runs/recordphase.h"
 #include "runs/records.h"
+#include "runs/runlimits.h"
 
 namespace supplysim {
 
@@ -22,14 +23,17 @@ namespace supplysim {
 //
 // A record that runs for `idlelimit` (1000) passes in a row without producing anything, with no
 // change record of its own still ahead, is stopped so that the run ends. The run also stays
-// within `horizon` year columns (from the earliest first year of any series): a record still
-// pending or running when only one pass is left is stopped, and that pass ends the run; a
-// deposit's series is cut at the last column. Such records are appended to `stopped` with the
-// reason, field sets first, in input order.
+// within the `limits`: within `horizon` year columns (from the earliest first year of any
+// series), a record still pending or running when only one pass is left is stopped, and that pass
+// ends the run; a deposit's series is cut at the last column. A pass after which the run's memory
+// charge passes `memorylimit`, or its work `workbudget` (runs/runlimits.h), stops every record
+// still pending or running in the same way, and the next pass ends the run. Such records are
+// appended to `stopped` with the reason, field sets first, in input order. The run's meter as it
+// ended goes to `metered` when given.
 std::vector<returningdata> completemodel(runarguments arguments, std::ostream& out,
                                          std::vector<stoppedrecord>& stopped,
                                          const productionmodels& models = productionmodels{},
-                                         int horizon = runhorizon);
+                                         const runlimits& limits = runlimits{}, runmeter* metered = nullptr);
 std::vector<returningdata> completemodel(runarguments arguments, std::ostream& out);
 
 }  // namespace supplysim

@@ -20,6 +20,7 @@ depositslot setupdeposit(const reservdata& record, int recordnumber, const model
     slot.runstart = depositrunstart(record.startyear, p.yearoffset);
     slot.yearoffset = p.yearoffset;
     slot.upgradefactor = p.upgradefactor;
+    slot.mines = depositmines(record);
     checkdisruptions(record.disruptions, recordnumber, out);
     depositstart start = startdeposit(record, p.yearoffset);
     slot.settings = std::move(start.settings);
@@ -52,7 +53,17 @@ void rundeposit(depositslot& slot, const passframe& frame, const depositgrowthar
     pass.spareflag = false;
     slot.state = models.deposits(std::move(slot.state), slot.settings, pass, out);
     slot.state.lastyear = static_cast<double>(truncatedint(slot.state.lastyear));
+    fitroom(slot.state.profile);
     bookrun(slot, frame);
+}
+
+long long grownbytes(const depositslot& slot)
+{
+    const painful& state = slot.state;
+    const std::size_t mines = state.online.size() + state.waiting.size() + state.prevonline.size();
+    const double covered = slot.mines * (bytespermine / static_cast<double>(sizeof(cmines)));
+    return growinglistbytes(state.profile.size()) + listbytes(state.profile.size()) +
+           unitsbeyond(mines, covered, sizeof(cmines));
 }
 
 std::vector<mypair> depositseries(const depositslot& slot, double firstyear, const runspan& span, bool& cut)

@@ -29,10 +29,13 @@ struct depositslot {
     double recordproduction = 0.0;
     painful state;
     idlewatch watch;
+    double mines = 0.0;        // the mines the deposit may hold (depositmines), which its fixed charge covers
+    long long passwork = 0;    // units of work of the model call in this pass
+    long long grownbytes = 0;  // what the lists that grow with the years are charged, as of the last call
 };
 
-// Copies of the record, its type factor, startbase, runstart, the disruption checks, then the
-// start settings and state.
+// Copies of the record, its type factor, startbase, runstart, its mines, the disruption checks,
+// then the start settings and state.
 depositslot setupdeposit(const reservdata& record, int recordnumber, const modelparams& p, std::ostream& out);
 
 // How a deposit differs in a pass: a change keeps the old growthcoef as growthcoefold, replaces
@@ -47,6 +50,9 @@ inline const std::vector<double>& bookedproduction(const depositslot& slot)
 {
     return slot.state.profile;
 }
+// The profile twice over (the profile and the series made from it), and the mines its lists hold
+// beyond the fixed part of its mines.
+long long grownbytes(const depositslot& slot);
 
 // The two arguments of a deposit call that follow the run's shortage selection.
 struct depositgrowtharguments {

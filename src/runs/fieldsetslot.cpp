@@ -1,5 +1,6 @@
 #include "runs/fieldsetslot.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -36,13 +37,64 @@ void applychange(fieldsetslot& slot, double currentyear)
     }
 }
 
+namespace {
+
+// The profiles of the fields that have ended, given back (a field that has ended is not stepped
+// again, and only its step reads its profile); the lists that grow kept to their room (fitroom).
+void fitlists(wellpainfulfields& state)
+{
+    const std::size_t n = std::min(state.active.size(), state.profile.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!state.active[k]) {
+            if (state.profile[k].capacity() > 0) {
+                std::vector<double>().swap(state.profile[k]);
+            }
+        } else {
+            fitroom(state.profile[k]);
+        }
+    }
+    fitroom(state.capprofile);
+    fitroom(state.prodhistory);
+}
+
+// The wells a field's lists may hold within its fixed part: bytesperwell of cwells a well.
+double coveredwells(const wellpainfulfields& state, std::size_t k)
+{
+    const double maximwells = k < state.maximwells.size() ? state.maximwells[k] : 0.0;
+    return maximwells * (bytesperwell / static_cast<double>(sizeof(cwells)));
+}
+
+std::size_t listsize(const std::vector<std::vector<cwells>>& lists, std::size_t k)
+{
+    return k < lists.size() ? lists[k].size() : 0;
+}
+
+}  // namespace
+
 void runfieldset(fieldsetslot& slot, const passframe& frame, const fieldgrowtharguments& growth,
                  const productionmodels& models, std::ostream& out)
 {
     const int yearnext = truncatedint(frame.yearnext);
     slot.state = models.fields(std::move(slot.state), slot.settings, yearnext, slot.rescale, growth.wellgrowth,
                                growth.fieldgrowth, out);
+    fitlists(slot.state);
     bookrun(slot, frame);
+}
+
+long long grownbytes(const fieldsetslot& slot)
+{
+    const wellpainfulfields& state = slot.state;
+    long long bytes = growinglistbytes(state.capprofile.size()) + growinglistbytes(state.prodhistory.size()) +
+                      listbytes(state.prodhistory.size());
+    for (const std::vector<double>& profile : state.profile) {
+        bytes += profile.empty() ? 0 : growinglistbytes(profile.size());
+    }
+    for (std::size_t k = 0; k < state.online.size(); ++k) {
+        const std::size_t wells =
+            listsize(state.online, k) + listsize(state.waiting, k) + listsize(state.prevonline, k);
+        bytes += unitsbeyond(wells, coveredwells(state, k), sizeof(cwells));
+    }
+    return bytes;
 }
 
 std::vector<mypair> fieldsetseries(const fieldsetslot& slot)

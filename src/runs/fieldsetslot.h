@@ -26,6 +26,8 @@ struct fieldsetslot {
     double recordproduction = 0.0;
     wellpainfulfields state;
     idlewatch watch;
+    long long passwork = 0;    // units of work of the model call in this pass
+    long long grownbytes = 0;  // what the lists that grow with the years are charged, as of the last call
 };
 
 // Copies of the record, startbase, runstart, the start state, then the disruption checks.
@@ -45,6 +47,9 @@ inline const std::vector<double>& bookedproduction(const fieldsetslot& slot)
 {
     return slot.state.prodhistory;
 }
+// Each field's profile and the wells its lists hold beyond its maximwells' fixed part, the set's
+// cap profile, and its production history twice over (the history and the series made from it).
+long long grownbytes(const fieldsetslot& slot);
 
 // The two growth arguments of a field-set call.
 struct fieldgrowtharguments {
@@ -52,7 +57,8 @@ struct fieldgrowtharguments {
     double fieldgrowth = 0.0;
 };
 
-// The model call of a running field set for year yearnext, then `bookrun`.
+// The model call of a running field set for year yearnext, then `bookrun`. The profile of a field
+// that has ended goes: the field is never stepped again, and nothing else reads it.
 void runfieldset(fieldsetslot& slot, const passframe& frame, const fieldgrowtharguments& growth,
                  const productionmodels& models, std::ostream& out);
 

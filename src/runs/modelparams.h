@@ -1,6 +1,7 @@
 // The scalar parameters of the integrated run, in the order the run takes them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,9 @@ struct modelparams {
 
 // Everything the integrated run is called with: the two record lists, the scalar parameters,
 // the demand type, the scheduled growth-rate changes and the recycling parameters
-// (index 0 unused, then recyclelag, recycleearly, recyclelate, recyclerate, recyclemidyear).
+// (index 0 unused, then recyclelag, recycleearly, recyclelate, recyclerate, recyclemidyear), and
+// the rows of yearly sums that the reports of the results hold at once, which the run's memory is
+// charged for from its first year (one value a row a year; 0 when nothing reports the results).
 struct runarguments {
     std::vector<reservwelldata> fieldsets;
     std::vector<reservdata> deposits;
@@ -53,6 +56,7 @@ struct runarguments {
     std::string demandtype;
     std::vector<changer> growthchanges;
     std::vector<double> recycleparams;
+    std::size_t reportrows = 0;
 };
 
 }  // namespace supplysim

@@ -46,12 +46,13 @@ void watchidle(idlewatch& watch, const passframe& frame, double production, bool
     }
 }
 
-std::string stopreason(const idlewatch& watch, double firstyear, int horizon)
+std::string stopreason(const idlewatch& watch, double firstyear, const runlimits& limits)
 {
     std::ostringstream text;
+    bool running = false;
     switch (watch.cause) {
     case stopcause::none:
-        break;
+        return text.str();
     case stopcause::idlecap:
     case stopcause::idlenothing:
     case stopcause::idletiny:
@@ -63,25 +64,51 @@ std::string stopreason(const idlewatch& watch, double firstyear, int horizon)
         } else {
             text << "it produced at most " << idleproduction << " a year";
         }
-        break;
+        return text.str();
     case stopcause::horizonrunning:
+        running = true;
+        [[fallthrough]];
     case stopcause::horizonpending:
-        text << "stopped at the run's horizon of " << horizon << " years: "
-             << (watch.cause == stopcause::horizonrunning ? "still running" : "not yet started") << " in year "
-             << yeartext(passframeof(firstyear, watch.stoppass).currentyear);
+        text << "stopped at the run's horizon of " << limits.horizon << " years";
+        break;
+    case stopcause::memoryrunning:
+        running = true;
+        [[fallthrough]];
+    case stopcause::memorypending:
+        text << "stopped at the run's memory limit of " << limits.memorylimit << " bytes";
+        break;
+    case stopcause::workrunning:
+        running = true;
+        [[fallthrough]];
+    case stopcause::workpending:
+        text << "stopped at the run's work budget of " << limits.workbudget << " units";
         break;
     }
+    text << ": " << (running ? "still running" : "not yet started") << " in year "
+         << yeartext(passframeof(firstyear, watch.stoppass).currentyear);
     return text.str();
 }
 
-void stopathorizon(idlewatch& watch, const passframe& next, double runstart, bool alive)
+void stopatlimit(idlewatch& watch, const passframe& next, double runstart, bool alive, runlimit limit)
 {
-    if (phaseof(runstart, next.currentyear, alive, watch.stopped) == recordphase::stopped) {
+    if (limit == runlimit::none || phaseof(runstart, next.currentyear, alive, watch.stopped) == recordphase::stopped) {
         return;
     }
+    const bool ran = watch.lastrunpass > 0;
     watch.stopped = true;
     watch.stoppass = next.passindex - 1;
-    watch.cause = watch.lastrunpass > 0 ? stopcause::horizonrunning : stopcause::horizonpending;
+    switch (limit) {
+    case runlimit::none:
+    case runlimit::horizon:
+        watch.cause = ran ? stopcause::horizonrunning : stopcause::horizonpending;
+        break;
+    case runlimit::memory:
+        watch.cause = ran ? stopcause::memoryrunning : stopcause::memorypending;
+        break;
+    case runlimit::work:
+        watch.cause = ran ? stopcause::workrunning : stopcause::workpending;
+        break;
+    }
 }
 
 }  // namespace supplysim

@@ -1,16 +1,18 @@
 // When a record of a yearly run is stepped: pending before its first running year, running while
 // its model keeps it going, stopped after that; and the run's own stops, of a record that runs
-// without ever producing (the idle watch) and of a record that would outrun the horizon.
+// without ever producing (the idle watch) and of every record still going when the run reaches one
+// of its limits (the horizon, the memory limit, the work budget).
 #pragma once
 
 #include <string>
 
+#include "runs/runlimits.h"
 #include "runs/yearframe.h"
 
 namespace supplysim {
 
 enum class recordphase { pending, running, stopped };
-// Stopped once the run has stopped it (`runstopped`: the idle watch or the horizon); otherwise
+// Stopped once the run has stopped it (`runstopped`: the idle watch or a limit); otherwise
 // pending before runstart, running from it while the model keeps the record alive, stopped after
 // that.
 recordphase phaseof(double runstart, double currentyear, bool alive, bool runstopped);
@@ -35,6 +37,10 @@ enum class stopcause {
     idletiny,       // idle with some production, none above idleproduction
     horizonrunning, // still running when the run reached its horizon
     horizonpending, // not yet started when the run reached its horizon
+    memoryrunning,  // still running when the run reached its memory limit
+    memorypending,  // not yet started when the run reached its memory limit
+    workrunning,    // still running when the run reached its work budget
+    workpending,    // not yet started when the run reached its work budget
 };
 
 struct idlewatch {
@@ -60,12 +66,12 @@ struct stoppedrecord {
     std::string reason;
 };
 
-// The reason of a record stopped by the watch or the horizon, in a run whose first year is
-// `firstyear`.
-std::string stopreason(const idlewatch& watch, double firstyear, int horizon);
+// The reason of a record stopped by the watch or a limit, in a run whose first year is
+// `firstyear`: the limit is named with its figure.
+std::string stopreason(const idlewatch& watch, double firstyear, const runlimits& limits);
 
-// Stops, at the horizon, a record that would still be pending or running in the pass of `next`
-// (the run's last): it is not stepped again and supplies 0, as after an idle stop.
-void stopathorizon(idlewatch& watch, const passframe& next, double runstart, bool alive);
+// Stops, at `limit` (not runlimit::none), a record that would still be pending or running in the
+// pass of `next` (the run's last): it is not stepped again and supplies 0, as after an idle stop.
+void stopatlimit(idlewatch& watch, const passframe& next, double runstart, bool alive, runlimit limit);
 
 }  // namespace supplysim

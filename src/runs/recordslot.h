@@ -2,12 +2,15 @@
 // checks of a record at set-up, and one pass of a record, which follows the same rules for both.
 //
 // A slot has a `runstart`, a `rescale` flag, its `recordproduction` of the pass, its change
-// records `prefchanges` (each with a `year`), the model `state` (with `thisyear` and
-// `caprejections`) and its idle `watch`. Where the two kinds differ, each slot's header says how,
-// in three functions declared next to the slot:
+// records `prefchanges` (each with a `year`), the model `state` (with `thisyear`,
+// `caprejections` and `workunits`), its idle `watch`, and what the run's meter (runs/runlimits.h)
+// reads of it: `passwork`, the units of work of its model call in the pass (0 when the model was
+// not called), and `grownbytes`, what its lists have grown to as of its last call. Where the two
+// kinds differ, each slot's header says how, in four functions declared next to the slot:
 //   applychange(slot, currentyear)  what a change record in its year replaces;
 //   isalive(slot)                   whether the model keeps the record going;
-//   bookedproduction(slot)          the yearly list a record its model ended goes on supplying.
+//   bookedproduction(slot)          the yearly list a record its model ended goes on supplying;
+//   grownbytes(slot)                what its lists that grow with the years are charged.
 #pragma once
 
 #include <iosfwd>
@@ -17,6 +20,7 @@
 #include "runs/demand.h"
 #include "runs/recordphase.h"
 #include "runs/records.h"
+#include "runs/runlimits.h"
 #include "runs/yearframe.h"
 
 namespace supplysim {
@@ -44,10 +48,13 @@ bool changeahead(const std::vector<Change>& prefchanges, double currentyear)
     return !prefchanges.empty() && prefchanges.front().year > currentyear;
 }
 
-// After the model call of a running record: its production of the pass, and the idle watch on it.
+// After the model call of a running record: its production of the pass, the idle watch on it, and
+// its work and memory for the run's meter.
 template <typename Slot>
 void bookrun(Slot& slot, const passframe& frame)
 {
+    slot.passwork = slot.state.workunits;
+    slot.grownbytes = grownbytes(slot);
     slot.recordproduction = slot.state.thisyear;
     watchidle(slot.watch, frame, slot.recordproduction, isalive(slot), changeahead(slot.prefchanges, frame.currentyear),
               slot.state.caprejections);
@@ -62,6 +69,7 @@ bool steprecord(Slot& slot, const passframe& frame, double& growthrate, const st
                 Run run)
 {
     slot.rescale = false;
+    slot.passwork = 0;
     applychange(slot, frame.currentyear);
     applygrowthchange(growthrate, growthchanges, frame.currentyear);
     switch (phaseof(slot.runstart, frame.currentyear, isalive(slot), slot.watch.stopped)) {
@@ -78,11 +86,22 @@ bool steprecord(Slot& slot, const passframe& frame, double& growthrate, const st
     return false;
 }
 
-// Stops the record at the horizon if it would still be pending or running in the pass of `next`.
+// Stops the record at `limit` if it would still be pending or running in the pass of `next`.
 template <typename Slot>
-void stopathorizon(Slot& slot, const passframe& next)
+void stopatlimit(Slot& slot, const passframe& next, runlimit limit)
 {
-    stopathorizon(slot.watch, next, slot.runstart, isalive(slot));
+    stopatlimit(slot.watch, next, slot.runstart, isalive(slot), limit);
+}
+
+// What the pass of the slot adds to the run's meter: its work, with one unit for the record
+// itself, and the change of its lists since its last call (`before`, its grownbytes before the
+// pass).
+template <typename Slot>
+void meterrecord(runmeter& meter, const Slot& slot, long long before)
+{
+    meter.addwork(slot.passwork);
+    meter.addwork(1);
+    meter.recordbytes += slot.grownbytes - before;
 }
 
 }  // namespace supplysim

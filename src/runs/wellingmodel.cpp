@@ -31,7 +31,7 @@ std::vector<mypair> wellsetseries(const fieldsetslot& slot)
 std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, wellingparams params,
                                          std::vector<changer> growthchanges, std::ostream& out,
                                          std::vector<stoppedrecord>& stopped, const productionmodels& models,
-                                         int horizon)
+                                         const runlimits& limits)
 {
     std::vector<returningwells> results;
     double firstyear = 0.0;
@@ -42,13 +42,15 @@ std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, 
     for (const reservwelldata& f : fieldsets) {
         earlieststart = std::fmin(earlieststart, std::trunc(fieldsetrunstart(f.startyear, params.yearoffset)));
     }
-    const runspan span = runspanfrom(earlieststart, horizon);
+    const runspan span = runspanfrom(earlieststart, limits.horizon);
 
     std::vector<fieldsetslot> slots;
     slots.reserve(fieldsets.size());
     for (std::size_t i = 0; i < fieldsets.size(); ++i) {
         slots.push_back(setupfieldset(fieldsets[i], static_cast<int>(i + 1), params.finalfrac, params.yearoffset, out));
     }
+    runmeter meter;
+    meter.fixedbytes = fixedrunbytes(fieldsets, {}, params.finalfrac);
 
     bool keeprunning = true;
     double shortage = 0.0;
@@ -67,15 +69,19 @@ std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, 
         const fieldgrowtharguments growth{params.wellgrowthfactor * shortage,
                                           params.fieldgrowthfactor * bandedshortage};
         for (fieldsetslot& slot : slots) {
+            const long long before = slot.grownbytes;
             keeprunning = stepfieldset(slot, frame, growthrate, growthchanges,
                                        [&growth](const fieldsetslot&) { return growth; }, models, out) ||
                           keeprunning;
+            meterrecord(meter, slot, before);
             supply += slot.recordproduction;
         }
-        if (keeprunning && !passfits(span, firstyear, passindex + 2)) {
+        meter.runbytes = listbytes(demandseries.size());
+        if (keeprunning) {
             const passframe next = passframeof(firstyear, passindex + 1);
+            const runlimit limit = reachedlimit(meter, limits, passfits(span, firstyear, passindex + 2));
             for (fieldsetslot& slot : slots) {
-                stopathorizon(slot, next);
+                stopatlimit(slot, next, limit);
             }
         }
         shortage = updatedshortage(shortage, demand, supply, passindex, params.spinupyears);
@@ -85,7 +91,7 @@ std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, 
     for (const fieldsetslot& slot : slots) {
         results.push_back(returningwells{wellsetseries(slot), slot.title});
         if (slot.watch.stopped) {
-            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, horizon)});
+            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, limits)});
         }
     }
     results.push_back(returningwells{std::move(demandseries), "demand"});

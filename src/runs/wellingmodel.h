@@ -12,6 +12,7 @@
 #include "runs/productionmodels.h"
 #include "runs/recordphase.h"
 #include "runs/records.h"
+#include "runs/runlimits.h"
 
 namespace supplysim {
 
@@ -37,13 +38,14 @@ struct wellingparams {
 //
 // A set that runs `idlelimit` passes in a row without producing, with no change record of its
 // own still ahead, is stopped so that the run ends, and so is a set still pending or running
-// when the `horizon` year columns leave room for one pass more, which ends the run (as in the
-// integrated run); such sets are appended to `stopped` with the reason.
+// when the `limits` stop the run as they stop the integrated run (the horizon's year columns
+// leave room for one pass more, the memory charge passes its limit, the work its budget): the
+// next pass ends the run. Such sets are appended to `stopped` with the reason.
 std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, wellingparams params,
                                          std::vector<changer> growthchanges, std::ostream& out,
                                          std::vector<stoppedrecord>& stopped,
                                          const productionmodels& models = productionmodels{},
-                                         int horizon = runhorizon);
+                                         const runlimits& limits = runlimits{});
 std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, wellingparams params,
                                          std::vector<changer> growthchanges, std::ostream& out);
 

@@ -24,12 +24,12 @@ struct programrun {
     std::string err;
 };
 
-programrun runmainon(const tempbase& base)
+programrun runmainon(const tempbase& base, const runlimits& limits = runlimits{})
 {
     std::ostringstream out;
     std::ostringstream err;
     programrun r;
-    r.status = runmain({"supplysim", base.str()}, out, err);
+    r.status = runmain({"supplysim", base.str()}, out, err, limits);
     r.out = textlines(out.str());
     r.err = err.str();
     return r;
@@ -164,6 +164,48 @@ TEST(IntegratedRun, TheHorizonStopsARunThatWouldGoOn)
     EXPECT_EQ(header.substr(header.rfind(',') + 1), "101949");
     EXPECT_EQ(std::count(header.begin(), header.end(), ','), 8 + 100000);
     EXPECT_FALSE(readwhole(base.path() / "Outputs" / "Minerals.csv").empty());
+}
+
+TEST(IntegratedRun, TheMemoryLimitAndTheWorkBudgetStopARunAndItsOutputsHoldTheYearsRun)
+{
+    // The set of the idle test runs past 1,000 years. The work budget counts one unit a record a
+    // pass besides the models' work: 20 units are passed after the 21st pass, in 1970. The memory
+    // limit is passed in a year its message names; either way the outputs hold the years run.
+    struct limitcase {
+        runlimits limits;
+        std::string reason;
+        long long year;  // 0: the year the message names
+    };
+    const std::vector<limitcase> cases = {
+        {{runhorizon, 20000, 1000000000}, "stopped at the run's memory limit of 20000 bytes: still running in year ", 0},
+        {{runhorizon, 1000000000, 20}, "stopped at the run's work budget of 20 units: still running in year ", 1970},
+    };
+    const std::string title = "Europe+Norway+North Sea+Oil+Conventional+1";
+    for (const limitcase& c : cases) {
+        SCOPED_TRACE(c.reason);
+        tempbase base;
+        base.input("Interaction", exampleinteraction(7, "wellgrowthfactor,2"));
+        base.input("Mine", "header\n");
+        base.input("Field", "header\nEurope,Norway,North Sea,Oil,Conventional,1,1950,0.5,2,0.1,0.6,1.0,20,10,1,1.5,"
+                            "200,NA,NA,NA,NA,1951,1e6,0\n");
+        const programrun r = runmainon(base, c.limits);
+        EXPECT_EQ(r.status, 1);
+        const std::string prefix = "supplysim: " + title + ": " + c.reason;
+        ASSERT_EQ(r.err.substr(0, prefix.size()), prefix);
+        const long long year = std::stoll(r.err.substr(prefix.size()));
+        EXPECT_EQ(r.err, prefix + std::to_string(year) + "\n");
+        if (c.year != 0) {
+            EXPECT_EQ(year, c.year);
+        }
+        EXPECT_GT(year, 1950);
+        EXPECT_LT(year, 2900);
+        // The set's series through the stop year; the last pass, one year more, and the demand
+        // point it computes.
+        EXPECT_EQ(r.out.back(), std::to_string(year + 1));
+        EXPECT_EQ(rawlines(base, title), static_cast<std::size_t>(year - 1950 + 1));
+        EXPECT_EQ(rawlines(base, demandtitle), static_cast<std::size_t>(year - 1950 + 3));
+        EXPECT_FALSE(readwhole(base.path() / "Outputs" / "Minerals.csv").empty());
+    }
 }
 
 }  // namespace

@@ -63,11 +63,11 @@ struct outcome {
     std::vector<std::string> stoppedtitles;
 };
 
-outcome runwith(const runarguments& args, scriptedmodels& scripts, int horizon = runhorizon)
+outcome runwith(const runarguments& args, scriptedmodels& scripts, const runlimits& limits = runlimits{})
 {
     outcome o;
     std::ostringstream out;
-    o.results = completemodel(args, out, o.stopped, scripts.models(), horizon);
+    o.results = completemodel(args, out, o.stopped, scripts.models(), limits);
     o.out = out.str();
     for (const stoppedrecord& r : o.stopped) {
         o.stoppedtitles.push_back(r.title);
@@ -499,7 +499,7 @@ TEST(Completemodel, TheHorizonStopsWhatStillRunsAndTheLastPassEndsTheRun)
     scripts.depositscripts[3.0] = {std::vector<double>(20, 2.0), 2.0};  // ends in its second call, booked to 2019
     scripts.depositscripts[4.0] = {{1.0}, 1e9};
     scripts.depositscripts[5.0] = {{1.0}, 1e9};
-    const outcome o = runwith(args, scripts, 10);
+    const outcome o = runwith(args, scripts, {10});
     EXPECT_EQ(o.out, "2000\n2001\n2002\n2003\n2004\n2005\n2006\n2007\n2008\n");
     EXPECT_EQ(o.stoppedtitles, (std::vector<std::string>{"runs+b+c+d+e+f", "booked+b+c+d+e+f",
                                                          "starts in the last pass+b+c+d+e+f", "late+b+c+d+e+f"}));
@@ -533,12 +533,115 @@ TEST(Completemodel, TheHorizonCountsColumnsFromTheEarliestSeries)
     args.fieldsets = {fieldset(2000.5, 1.0, "runs")};
     scriptedmodels scripts;
     scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
-    const outcome o = runwith(args, scripts, 10);
+    const outcome o = runwith(args, scripts, {10});
     ASSERT_EQ(o.stopped.size(), 1u);
     EXPECT_EQ(o.stopped[0].reason, "stopped at the run's horizon of 10 years: still running in year 2006.5");
     EXPECT_EQ(yearsof(o.results.at(1)).back(), 2008.5f);
     EXPECT_EQ(o.results.at(0).series.size(), 7u);
     EXPECT_EQ(o.results.at(0).series.front().year, 1999.3f);
+}
+
+// The memory limit and the work budget stop the run as the horizon does. One set from 2000 that
+// would run 100 years, no recycling, no report rows unless given: after pass P the run is charged
+// 8 (P + P / 4 + 8) for the set's history with its room and 8 P for its series, 8 P for the supply
+// history and 8 (P + 1) for the demand series, 32 P + 8 (P / 4) + 72 bytes (104, 136, 168, 208,
+// 240, 272, 304); each report row adds 4 bytes a year column through the pass's demand year,
+// 4 (P + 1). Every pass costs one unit a record and the work of each model call.
+struct limitcase {
+    const char* name;
+    runlimits limits;
+    std::size_t reportrows;
+    long long workpercall;
+    bool pendingset;  // a second set, from 2010
+    std::vector<std::string> reasons;
+    std::size_t runpoints;  // the points of the running set's series: the passes it ran
+};
+
+TEST(Completemodel, TheMemoryLimitAndTheWorkBudgetStopTheRunInTheYearTheyArePassed)
+{
+    const runlimits none{runhorizon, 1000000, 1000000};
+    const std::string memory167 = "stopped at the run's memory limit of 167 bytes: ";
+    const std::string work21 = "stopped at the run's work budget of 21 units: ";
+    const std::vector<limitcase> cases = {
+        // 168 passes 167 after the third pass, in 2002.
+        {"memory passed", {runhorizon, 167, 1000000}, 0, 0, false, {memory167 + "still running in year 2002"}, 3},
+        // 168 is not past 168: the fourth pass passes it.
+        {"memory reached", {runhorizon, 168, 1000000}, 0, 0, false,
+         {"stopped at the run's memory limit of 168 bytes: still running in year 2003"}, 4},
+        // A pending record is stopped with the rest.
+        {"memory, pending", {runhorizon, 167, 1000000}, 0, 0, true,
+         {memory167 + "still running in year 2002", memory167 + "not yet started in year 2002"}, 3},
+        // 10 report rows: 184, 256, 328, past 300 after the third pass (the set alone: the seventh).
+        {"report rows", {runhorizon, 300, 1000000}, 10, 0, false,
+         {"stopped at the run's memory limit of 300 bytes: still running in year 2002"}, 3},
+        // 9 units a call and 1 a record: 30 after the third pass.
+        {"work passed", {runhorizon, 1000000, 21}, 0, 9, false, {work21 + "still running in year 2002"}, 3},
+        // The pending record's unit: 22 after the second pass.
+        {"work, pending", {runhorizon, 1000000, 21}, 0, 9, true,
+         {work21 + "still running in year 2001", work21 + "not yet started in year 2001"}, 2},
+        // One unit a pass without any model work: 4 after the fourth.
+        {"work, records alone", {runhorizon, 1000000, 3}, 0, 0, false,
+         {"stopped at the run's work budget of 3 units: still running in year 2003"}, 4},
+        // Both in the same pass: the memory limit is named.
+        {"both", {runhorizon, 167, 21}, 0, 9, false, {memory167 + "still running in year 2002"}, 3},
+        // Within both: the set runs its script to the end.
+        {"within", none, 0, 9, false, {}, 100},
+    };
+    for (const limitcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        runarguments args = baseargs();
+        args.reportrows = c.reportrows;
+        args.fieldsets = {fieldset(2000, 1.0, "runs")};
+        if (c.pendingset) {
+            args.fieldsets.push_back(fieldset(2010, 2.0, "later"));
+        }
+        scriptedmodels scripts;
+        scripts.workpercall = c.workpercall;
+        scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
+        scripts.fieldscripts[2.0] = {1.0};
+        const outcome o = runwith(args, scripts, c.limits);
+        std::vector<std::string> reasons;
+        for (const stoppedrecord& r : o.stopped) {
+            reasons.push_back(r.reason);
+        }
+        EXPECT_EQ(reasons, c.reasons);
+        // The stopped set's series holds the years it ran; the next pass ends the run, and the
+        // demand series reaches its demand year.
+        ASSERT_EQ(o.results.at(0).series.size(), c.runpoints);
+        EXPECT_EQ(o.results.at(0).series.back().year, 2000.0f + static_cast<float>(c.runpoints) - 1);
+        const returningdata& demand = o.results.at(c.pendingset ? 2 : 1);
+        EXPECT_EQ(demand.series.back().year, 2000.0f + static_cast<float>(c.runpoints) + 1);
+        if (!c.reasons.empty()) {
+            EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), static_cast<long>(c.runpoints) + 1);
+        }
+        EXPECT_EQ(scripts.fieldcalls.size(), c.runpoints + (c.pendingset && c.reasons.empty() ? 1 : 0));
+    }
+}
+
+TEST(Completemodel, ADepositIsChargedItsProfileAndItsMinesAndItsSeriesEndsWhereItStopped)
+{
+    // A deposit booked 20 years ahead is charged its profile from its first call, with its room
+    // and as its series (8 x 33 + 8 x 20), and its mines' fixed part: more than 424 bytes after
+    // the first pass, past a limit of 300.
+    struct depositcase {
+        long long limit;
+        std::size_t points;
+    };
+    for (const depositcase& c : {depositcase{300, 1}, depositcase{1000000, 20}}) {
+        SCOPED_TRACE(c.limit);
+        runarguments args = baseargs();
+        args.deposits = {deposit(2000, 3.0, "booked")};
+        scriptedmodels scripts;
+        scripts.depositscripts[3.0] = {std::vector<double>(20, 2.0), 2.0};
+        const outcome o = runwith(args, scripts, {runhorizon, c.limit, 1000000});
+        EXPECT_EQ(o.results.at(0).series.size(), c.points);
+        if (c.points == 1) {
+            ASSERT_EQ(o.stopped.size(), 1u);
+            EXPECT_EQ(o.stopped[0].reason, "stopped at the run's memory limit of 300 bytes: still running in year 2000");
+        } else {
+            EXPECT_TRUE(o.stopped.empty());
+        }
+    }
 }
 
 TEST(Completemodel, WithoutRecordsOnePassAtYearZero)

@@ -31,11 +31,11 @@ struct wellsoutcome {
 };
 
 wellsoutcome runwells(const std::vector<reservwelldata>& sets, const wellingparams& p, scriptedmodels& scripts,
-                      const std::vector<changer>& changes = {}, int horizon = runhorizon)
+                      const std::vector<changer>& changes = {}, const runlimits& limits = runlimits{})
 {
     wellsoutcome o;
     std::ostringstream out;
-    o.results = wellingmodel(sets, p, changes, out, o.stopped, scripts.models(), horizon);
+    o.results = wellingmodel(sets, p, changes, out, o.stopped, scripts.models(), limits);
     o.out = out.str();
     return o;
 }
@@ -226,12 +226,39 @@ TEST(Wellingmodel, TheHorizonStopsASetThatStillRuns)
     // after the 8th, and its series ends in 2007.
     scriptedmodels scripts;
     scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
-    const wellsoutcome o = runwells({fieldset(2000, 1.0, "runs")}, baseparams(), scripts, {}, 10);
+    const wellsoutcome o = runwells({fieldset(2000, 1.0, "runs")}, baseparams(), scripts, {}, {10});
     ASSERT_EQ(o.stopped.size(), 1u);
     EXPECT_EQ(o.stopped[0].reason, "stopped at the run's horizon of 10 years: still running in year 2007");
     EXPECT_EQ(o.results.at(0).series.size(), 8u);
     EXPECT_EQ(o.results.at(1).series.back().year, 2009.0f);
     EXPECT_EQ(scripts.fieldcalls.size(), 8u);
+}
+
+TEST(Wellingmodel, TheMemoryLimitAndTheWorkBudgetStopASetAsTheHorizonDoes)
+{
+    // After pass P the run is charged 8 (P + P / 4 + 8) for the set's history with its room, 8 P
+    // for its series and 8 (P + 1) for the demand series: 120, then 144, past 143 after the third
+    // pass; 5 units a call and 1 a record, past 15 after the third.
+    struct wellscase {
+        runlimits limits;
+        std::string reason;
+    };
+    const std::vector<wellscase> cases = {
+        {{runhorizon, 143, 1000000}, "stopped at the run's memory limit of 143 bytes: still running in year 2002"},
+        {{runhorizon, 1000000, 15}, "stopped at the run's work budget of 15 units: still running in year 2002"},
+    };
+    for (const wellscase& c : cases) {
+        SCOPED_TRACE(c.reason);
+        scriptedmodels scripts;
+        scripts.workpercall = 5;
+        scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
+        const wellsoutcome o = runwells({fieldset(2000, 1.0, "runs")}, baseparams(), scripts, {}, c.limits);
+        ASSERT_EQ(o.stopped.size(), 1u);
+        EXPECT_EQ(o.stopped[0].reason, c.reason);
+        EXPECT_EQ(o.results.at(0).series.size(), 3u);
+        EXPECT_EQ(o.results.at(1).series.back().year, 2004.0f);
+        EXPECT_EQ(scripts.fieldcalls.size(), 3u);
+    }
 }
 
 }  // namespace

@@ -43,11 +43,13 @@ struct depositcall {
 // An empty script produces 0 and stays alive for ever.
 // A deposit's profile is its script; call with year index y produces profile[y - 1] and the
 // call with year index `ends` returns active false.
-// Every call of a record whose key is in `caprejecting` reports one unit its cap test rejected.
+// Every call of a record whose key is in `caprejecting` reports one unit its cap test rejected,
+// and every call reports `workpercall` units of work.
 struct scriptedmodels {
     std::map<double, std::vector<double>> fieldscripts;
     std::map<double, std::pair<std::vector<double>, double>> depositscripts;
     std::set<double> caprejecting;
+    long long workpercall = 0;
     std::vector<fieldcall> fieldcalls;
     std::vector<depositcall> depositcalls;
 
@@ -64,6 +66,7 @@ struct scriptedmodels {
             state.prodhistory.push_back(state.thisyear);
             state.setalive = script.empty() || n + 1 < script.size();
             state.caprejections = caprejecting.count(s.totalurr) > 0 ? 1 : 0;
+            state.workunits = workpercall;
             return state;
         };
         m.deposits = [this](painful state, const depositsettings& s, const depositpass& pass, std::ostream&) {
@@ -76,6 +79,7 @@ struct scriptedmodels {
             state.thisyear = i < profile.size() ? profile[i] : 0.0;
             state.active = pass.yearindex < ends;
             state.caprejections = caprejecting.count(s.totalurr) > 0 ? 1 : 0;
+            state.workunits = workpercall;
             return state;
         };
         return m;
