@@ -31,7 +31,10 @@ struct depositstep {
     const depositpass& pass;
     std::ostream& out;
     std::int32_t lastyear = 0;  // the parameter of that name is an integer
-    std::vector<double> trial;  // trial totals of the cap test, never cleared within the call
+    // Trial totals of the cap test, indexed like profile from trialbase on: only the indices the
+    // call's units cover (every unit's run starts at this call's index), never cleared within it.
+    std::vector<double> trial;
+    std::size_t trialbase = 0;
     double rejected = 0.0;      // units the cap test rejected while mines were opened
     double rejectedurr = 0.0;   // their URR
     double upgradecount = 0.0;
@@ -54,19 +57,38 @@ struct depositstep {
     }
 };
 
+// trial grown with zeros to cover every index of `totals`, downward from trialbase as well as up.
+void growtrial(depositstep& w, const std::vector<trialentry>& totals)
+{
+    if (totals.empty()) {
+        return;
+    }
+    std::size_t lowest = totals.front().index;
+    std::size_t highest = lowest;
+    for (const trialentry& e : totals) {
+        lowest = std::min(lowest, e.index);
+        highest = std::max(highest, e.index);
+    }
+    if (w.trial.empty()) {
+        w.trialbase = lowest;
+    } else if (lowest < w.trialbase) {
+        w.trial.insert(w.trial.begin(), w.trialbase - lowest, 0.0);
+        w.trialbase = lowest;
+    }
+    if (w.trial.size() < highest - w.trialbase + 1) {
+        w.trial.resize(highest - w.trialbase + 1, 0.0);
+    }
+}
+
 // The cap test of one unit over its trial totals. The totals are written into trial, the running
 // peak is raised by them, and the unit is accepted while the raised peak times capfactor stays at
 // or below caplimit; the caller books an accepted unit's totals into profile and decides what
 // becomes of the raised peaktrial after a rejection.
 bool passescap(depositstep& w, const std::vector<trialentry>& totals)
 {
+    growtrial(w, totals);
     for (const trialentry& e : totals) {
-        if (w.trial.size() < e.index + 1) {
-            w.trial.resize(e.index + 1, 0.0);
-        }
-    }
-    for (const trialentry& e : totals) {
-        w.trial[e.index] = e.total;
+        w.trial[e.index - w.trialbase] = e.total;
         if (e.total > w.st.peaktrial) {
             w.st.peaktrial = e.total;
         }
