@@ -53,6 +53,7 @@ wellpainful takefield(wellpainfulfields& state, std::size_t k)
     field.generatedprev = state.generatedprev.at(k);
     field.generatedurr = state.generatedurr.at(k);
     field.finalpush = state.finalpush.at(k);
+    field.capwitness = state.capwitness.at(k);
     field.capprofile = std::move(state.capprofile);
     return field;
 }
@@ -85,6 +86,7 @@ void putfield(wellpainfulfields& state, std::size_t k, wellpainful&& field)
     state.generatedprev.at(k) = field.generatedprev;
     state.generatedurr.at(k) = field.generatedurr;
     state.finalpush.at(k) = field.finalpush;
+    state.capwitness.at(k) = field.capwitness;
 }
 
 // Gives every per-field list that a field step returns `count` elements.
@@ -115,6 +117,7 @@ void growfieldlists(wellpainfulfields& state, std::size_t count)
     state.generatedprev.resize(count);
     state.generatedurr.resize(count);
     state.finalpush.resize(count);
+    state.capwitness.resize(count);
 }
 
 // Appends field number i, born in `year`, to every per-field list.

@@ -26,21 +26,25 @@ struct fieldstep {
     int currentyear = 0;
     int lastyear = 0;  // the carried lastyear, truncated
     int rejected = 0;  // candidates the cap test rejected in this call
-    // The productions of the candidate being placed, one per year from the step's year through
-    // the last year of its life: its cap test, its booking and its first year's take read them
-    // instead of evaluating the curve again. Empty when the candidate has no curve.
+    // The productions of the candidate being placed, one per year from the step's year on, as far
+    // as they have been needed: its cap test, its booking and its first year's take read them
+    // instead of evaluating the curve again. A cap test that finds the candidate over the cap
+    // stops there, so a rejected candidate's productions may stop short of its life.
     std::pmr::vector<double> curve{scratch};
+    std::size_t curvelength = 0;  // years from the step's year through the candidate's life; 0 without a curve
     bool traced_ = false;
     double tracedurr_ = 0.0;
     double tracedlife_ = 0.0;
+    long long work = 0;  // units of work of the call: curve points, wells moved, list entries written
 
     // Production in the year centred on y of a curve of URR u starting in s. A curve of URR 0
     // has no shape (it would divide 0 by 0) and produces nothing.
-    double production(double u, double s, double y) const
+    double production(double u, double s, double y)
     {
         if (u == 0.0) {
             return 0.0;
         }
+        ++work;
         return prodwellattimet(u, u * settings.declinefrac, u * settings.peakfrac, s, y, settings.finalfrac,
                                settings.rampyears);
     }
@@ -67,8 +71,8 @@ struct fieldstep {
         }
     }
 
-    // Fills `curve` for a candidate of URR u and life L starting this year (already there when the
-    // last candidate traced had the same curve).
+    // Makes a candidate of URR u and life L starting this year the one `traced` reads (its
+    // productions kept when the last candidate had the same curve).
     void tracecurve(double u, double life)
     {
         if (traced_ && samebits(tracedurr_, u) && samebits(tracedlife_, life)) {
@@ -78,17 +82,23 @@ struct fieldstep {
         tracedurr_ = u;
         tracedlife_ = life;
         curve.clear();
-        if (!hascurve(u, life)) {
-            return;
-        }
-        const int last = truncatedint(life);
-        for (long long y = currentyear; y <= last; ++y) {
-            curve.push_back(production(u, currentyear, y));
-        }
+        const long long years = static_cast<long long>(truncatedint(life)) - currentyear + 1;
+        curvelength = hascurve(u, life) && years > 0 ? static_cast<std::size_t>(years) : 0;
     }
 
-    // The traced production in year y (y at or after the step's year).
-    double traced(long long y) const { return curve[static_cast<std::size_t>(y - currentyear)]; }
+    // The traced candidate's production in year y (y at or after the step's year, within its life),
+    // evaluated the first time it is asked for.
+    double traced(long long y)
+    {
+        const auto k = static_cast<std::size_t>(y - currentyear);
+        while (curve.size() <= k) {
+            curve.push_back(production(tracedurr_, currentyear, static_cast<double>(currentyear) + curve.size()));
+        }
+        return curve[k];
+    }
+
+    // The last year of the traced candidate's life (before the step's year without a curve).
+    long long tracedlast() const { return currentyear + static_cast<long long>(curvelength) - 1; }
 
     // The profile and capprofile indices of calendar year y (the list access truncates them).
     double profileindex(long long y) const
@@ -133,41 +143,77 @@ struct fieldstep {
         }
     }
 
-    // The cap test of the traced candidate; updates both peaks.
+    // The cap test of the traced candidate; updates both peaks. The candidate passes when caplimit
+    // stays at or above capfactor times the peak of peaktrial and its trial totals, so one total
+    // above the limit decides a rejection, whatever the other years hold: the test stops at the
+    // first, and looks first at the year (counted from the candidate's start) where the field's
+    // last rejection was found, since that year usually holds one again. An acceptance needs
+    // every year.
     bool captest()
     {
-        if (!curve.empty()) {
-            const long long last = currentyear + static_cast<long long>(curve.size()) - 1;
-            for (long long y = currentyear; y <= last; ++y) {
-                const double trial = entryor0(state.capprofile, capindex(y)) + traced(y);
-                if (trial > state.peaktrial) {
-                    state.peaktrial = trial;
+        if (curvelength != 0 && !overcap(state.peaktrial)) {
+            const long long last = tracedlast();
+            const long long witness = currentyear + state.capwitness;
+            if (state.capwitness > 0 && witness <= last) {
+                work += 2;
+                const double trial = entryor0(state.capprofile, capindex(witness)) + tracedonce(witness);
+                if (trial > state.peaktrial && overcap(trial)) {
+                    return reject();
                 }
             }
+            double peak = state.peaktrial;
+            for (long long y = currentyear; y <= last; ++y) {
+                const double trial = entryor0(state.capprofile, capindex(y)) + traced(y);
+                ++work;
+                if (trial > peak) {
+                    peak = trial;
+                    if (overcap(peak)) {
+                        state.capwitness = static_cast<int>(y - currentyear);
+                        return reject();
+                    }
+                }
+            }
+            state.peaktrial = peak;
         }
-        if (settings.caplimit >= state.peaktrial * settings.capfactor) {
+        if (!overcap(state.peaktrial)) {
             state.peakaccepted = state.peaktrial;
             return true;
         }
+        return reject();
+    }
+
+    // A peak whose weight passes the cap limit: no candidate is accepted with it.
+    bool overcap(double peak) const { return !(settings.caplimit >= peak * settings.capfactor); }
+
+    bool reject()
+    {
         state.peaktrial = state.peakaccepted;
         return false;
+    }
+
+    // The traced candidate's production in year y, without tracing the years before it.
+    double tracedonce(long long y)
+    {
+        const auto k = static_cast<std::size_t>(y - currentyear);
+        return k < curve.size() ? curve[k] : production(tracedurr_, currentyear, static_cast<double>(y));
     }
 
     // Books the traced candidate, `wells` times over (1.0 * x is x to the bit).
     void bookcandidate(double wells = 1.0)
     {
-        const long long last = currentyear + static_cast<long long>(curve.size()) - 1;
+        const long long last = tracedlast();
         for (long long y = currentyear; y <= last; ++y) {
+            ++work;
             book(y, wells * traced(y), 1.0);
         }
     }
 
     // The traced candidate of URR u and life L as it goes on line, its first year's production
     // taken off.
-    cwells onlinewell(double u, double life) const
+    cwells onlinewell(double u, double life)
     {
         const double start = currentyear;
-        const double first = curve.empty() ? production(u, start, start) : curve.front();
+        const double first = curvelength == 0 ? production(u, start, start) : traced(currentyear);
         return {start, life, u - first, u};
     }
 

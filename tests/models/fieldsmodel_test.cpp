@@ -64,7 +64,7 @@ std::size_t fieldcount(const wellpainfulfields& s)
           s.shuttotal.size(), s.cumprodprev.size(), s.wellscontinuous.size(), s.generated.size(),
           s.generatedprev.size(), s.fieldstart.size(), s.profile.size(), s.lastyear.size(),
           s.generatedurr.size(), s.maximwells.size(), s.wellratefactor.size(), s.wellratefactorold.size(),
-          s.finalpush.size()}) {
+          s.finalpush.size(), s.capwitness.size()}) {
         EXPECT_EQ(size, n);
     }
     return n;
