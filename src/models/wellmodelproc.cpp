@@ -10,6 +10,7 @@
 #include "models/depletion.h"
 #include "models/disruptions.h"
 #include "models/fields.h"
+#include "models/repeatedsum.h"
 #include "models/wholenumbers.h"
 
 namespace supplysim {
@@ -118,6 +119,19 @@ struct fieldstep {
         }
     }
 
+    // Adds `amount` to year y of both lists `times` times over, one addition after another, where
+    // they reach it.
+    void booktimes(long long y, double amount, std::size_t times)
+    {
+        ++work;
+        if (double* entry = entryat(state.profile, profileindex(y))) {
+            *entry = repeatedsum(*entry, amount, static_cast<long long>(times), work);
+        }
+        if (double* entry = entryat(state.capprofile, capindex(y))) {
+            *entry = repeatedsum(*entry, amount, static_cast<long long>(times), work);
+        }
+    }
+
     // profile reaches the last year of a life L: a 0 for every year after lastyear through L,
     // which becomes lastyear.
     void extendprofile(double life)
@@ -208,6 +222,18 @@ struct fieldstep {
         }
     }
 
+    // Books `count` candidates of the traced curve one after the other.
+    void bookcandidates(std::size_t count)
+    {
+        if (count == 0) {
+            return;
+        }
+        const long long last = tracedlast();
+        for (long long y = currentyear; y <= last; ++y) {
+            booktimes(y, traced(y), count);
+        }
+    }
+
     // The traced candidate of URR u and life L as it goes on line, its first year's production
     // taken off.
     cwells onlinewell(double u, double life)
@@ -261,6 +287,10 @@ void fieldstep::reopen(double target, double& reached)
     const std::size_t tries = toreopen > 0.0 ? static_cast<std::size_t>(toreopen) : 0;
 
     std::vector<std::size_t> rejectedat;
+    // Without the cap nothing reads the lists between two bookings: the candidates that follow each
+    // other with one curve are booked together when the next curve comes (or at the end), each
+    // year's entries taking their additions at once.
+    std::size_t unbooked = 0;
     // A rejected candidate leaves the cap profile and the peaks as they were, so the next one of
     // the same curve (the same remaining volume, to the bit) is rejected too while nothing has been
     // booked since: it is not tested again.
@@ -280,6 +310,10 @@ void fieldstep::reopen(double target, double& reached)
         extendcapprofile(life);
         const bool sameasrejected = lastrejected && samebits(rejectedvolume, u);
         if (!sameasrejected) {
+            if (unbooked > 0 && !(samebits(tracedurr_, u) && samebits(tracedlife_, life))) {
+                bookcandidates(unbooked);
+                unbooked = 0;
+            }
             tracecurve(u, life);
         }
         if (settings.capfactor > 0 && (sameasrejected || !captest())) {
@@ -290,9 +324,14 @@ void fieldstep::reopen(double target, double& reached)
             continue;
         }
         lastrejected = false;
-        bookcandidate();
+        if (settings.capfactor > 0) {
+            bookcandidate();
+        } else {
+            ++unbooked;
+        }
         putonline(u, life);
     }
+    bookcandidates(unbooked);
     // The wells not tried stay at the front, in order; the rejected ones follow them, in the order
     // they were taken from the list reversed.
     std::vector<cwells> rejectedwells;
@@ -379,21 +418,25 @@ void fieldstep::shut()
         state.waiting.push_back(well);
     }
     state.shuttotal += static_cast<double>(choice.shut.size());
+    // The shut wells that follow each other with one curve and one life take the same production
+    // off the same years: each year's entries take the run's count of subtractions at once.
     std::pmr::vector<double> years(scratch);
-    const cwells* yearsof = nullptr;
-    for (std::size_t i = 0; i < choice.shut.size(); ++i) {
+    for (std::size_t i = 0; i < choice.shut.size();) {
         const cwells& well = choice.shut[i];
+        std::size_t run = 1;
+        while (i + run < choice.shut.size() && samecurve(well, choice.shut[i + run]) &&
+               samebits(well.endyear, choice.shut[i + run].endyear)) {
+            ++run;
+        }
         const int last = truncatedint(well.endyear);
-        if (yearsof == nullptr || !samecurve(*yearsof, well) || !samebits(yearsof->endyear, well.endyear)) {
-            years.clear();
-            for (long long y = currentyear; y <= last; ++y) {
-                years.push_back(y == currentyear ? thisyears[i] : production(well.urr, well.startyear, y));
-            }
-            yearsof = &well;
+        years.clear();
+        for (long long y = currentyear; y <= last; ++y) {
+            years.push_back(y == currentyear ? thisyears[i] : production(well.urr, well.startyear, y));
         }
         for (long long y = currentyear; y <= last; ++y) {
-            book(y, years[static_cast<std::size_t>(y - currentyear)], -1.0);
+            booktimes(y, -1.0 * years[static_cast<std::size_t>(y - currentyear)], run);
         }
+        i += run;
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
+#include <string>
 
 #include "models/fields.h"
 
@@ -515,6 +517,118 @@ TEST(Wellmodelproc, GeneratedWellsOfUrrZeroBookNothing)
         ASSERT_EQ(after.waiting.size(), 1u);
         EXPECT_EQ(after.waiting[0].urr, 1000.0);
     }
+}
+
+// The cap test as a whole trace decides it: the candidate passes when caplimit is at or above
+// capfactor times the peak of peakaccepted and every year's trial total.
+bool passeswholetrace(const wellmodelsettings& s, const wellpainful& state, double u, double start)
+{
+    const double life = well_life(u, u * s.declinefrac, u * s.peakfrac, start, s.finalfrac, s.rampyears);
+    double peak = state.peaktrial;
+    for (double y = start; y <= life; y += 1) {
+        const double trial = state.capprofile.at(static_cast<std::size_t>(y - s.startbase)) + p(s, u, start, y);
+        peak = trial > peak ? trial : peak;
+    }
+    return s.caplimit >= peak * s.capfactor;
+}
+
+void expectsamefield(const wellpainful& a, const wellpainful& b, const std::string& what)
+{
+    EXPECT_EQ(a.peakaccepted, b.peakaccepted) << what;
+    EXPECT_EQ(a.peaktrial, b.peaktrial) << what;
+    EXPECT_EQ(a.profile, b.profile) << what;
+    EXPECT_EQ(a.capprofile, b.capprofile) << what;
+    ASSERT_EQ(a.online.size(), b.online.size()) << what;
+    ASSERT_EQ(a.waiting.size(), b.waiting.size()) << what;
+    for (std::size_t i = 0; i < a.waiting.size(); ++i) {
+        EXPECT_EQ(a.waiting[i].remaining, b.waiting[i].remaining) << what;
+        EXPECT_EQ(a.waiting[i].startyear, b.waiting[i].startyear) << what;
+    }
+    for (std::size_t i = 0; i < a.online.size(); ++i) {
+        EXPECT_EQ(a.online[i].remaining, b.online[i].remaining) << what;
+    }
+    EXPECT_EQ(a.wellstarget, b.wellstarget) << what;
+    EXPECT_EQ(a.caprejections, b.caprejections) << what;
+}
+
+TEST(Wellmodelproc, CapTestStoppingEarlyDecidesAsTheWholeTrace)
+{
+    // A waiting well of URR 50 (peak 5, booked 2002 to 2019) reopened in 2002 under a limit of 6,
+    // against booked totals that pass the limit early, late, at the last year only, nowhere, or
+    // meet it exactly; and a carried peak already over it. Wherever the test looks first, the
+    // field comes out the same, and accepted exactly when the whole trace accepts.
+    struct Case {
+        const char* what;
+        double year;    // the year of a bump in the booked totals (0: none)
+        double height;  // its height
+        double peak;    // the carried peaks
+    };
+    stepper f;
+    f.settings.capfactor = 1.0;
+    f.settings.caplimit = 6;
+    const double plateau = p(f.settings, 50, 2002, 2006);
+    const Case cases[] = {
+        {"nothing booked", 0, 0, 0},
+        {"over the limit in the first year", 2002, 5.9, 0},
+        {"over the limit in the plateau", 2010, 1.5, 0},
+        {"over the limit in the last year alone", 2019, 6.5, 0},
+        {"at the limit exactly", 2008, 6 - plateau, 0},
+        {"just over it", 2008, std::nextafter(6 - plateau, 7.0), 0},
+        {"the carried peak over it", 0, 0, 6.5},
+        {"the carried peak at it", 0, 0, 6},
+    };
+    for (const Case& c : cases) {
+        wellpainful s = idlefield();
+        s.capprofile.assign(20, 0.0);
+        if (c.year != 0) {
+            s.capprofile.at(static_cast<std::size_t>(c.year - 2000)) = c.height;
+        }
+        s.peakaccepted = c.peak;
+        s.peaktrial = c.peak;
+        s.waiting = {waitingwell(50)};
+        s.wellsprev = 0;
+        s.wellstarget = 1;
+        s.generated = 1;
+        const bool accepted = passeswholetrace(f.settings, s, 50, 2002);
+        wellpainful first;
+        for (const int witness : {0, 1, 4, 8, 17, 18, 40}) {
+            s.capwitness = witness;
+            const wellpainful r = f.step(s, 3);
+            EXPECT_EQ(r.online.size(), accepted ? 1u : 0u) << c.what << " witness " << witness;
+            if (witness == 0) {
+                first = r;
+            } else {
+                expectsamefield(r, first, std::string(c.what) + " witness " + std::to_string(witness));
+            }
+        }
+    }
+}
+
+TEST(Wellmodelproc, WaitingFieldCarriesWhereItsCapTestLooksFirst)
+{
+    // A field whose wells wait, year after year, under booked totals that the wells' plateau
+    // takes over the limit: the first traced rejection notes the year, and the field then comes
+    // out of every year as it does when it forgets it (and so traces from the start).
+    stepper f;
+    f.settings.capfactor = 1.0;
+    f.settings.caplimit = 6;
+    wellpainful s = idlefield();
+    s.capprofile.assign(200, 1.5);
+    s.waiting = {waitingwell(50)};
+    s.wellsprev = 0;
+    s.wellstarget = 1;
+    s.generated = 1;
+    wellpainful carried = s;
+    wellpainful forgotten = s;
+    for (int yearindex = 3; yearindex < 60; ++yearindex) {
+        forgotten.capwitness = 0;
+        carried = f.step(carried, yearindex);
+        forgotten = f.step(forgotten, yearindex);
+        expectsamefield(carried, forgotten, "year index " + std::to_string(yearindex));
+        EXPECT_TRUE(carried.online.empty());
+    }
+    EXPECT_EQ(carried.capwitness, 2);  // the first year past the 2-year ramp
+    EXPECT_GT(carried.waiting.size(), 1u);
 }
 
 }  // namespace
