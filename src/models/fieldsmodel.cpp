@@ -255,6 +255,7 @@ bool stepfields(wellpainfulfields& state, const fieldsmodelsettings& settings, i
     state.caprejections = 0;
     bool anyactive = false;
     for (std::size_t k = 0; k < state.active.size() && static_cast<double>(k + 1) <= state.fieldstarget; ++k) {
+        ++state.workunits;
         if (!state.active.at(k)) {
             continue;
         }
@@ -268,6 +269,7 @@ bool stepfields(wellpainfulfields& state, const fieldsmodelsettings& settings, i
         state.capprofile = std::move(field.capprofile);
         state.thisyear += field.thisyear;
         state.caprejections += field.caprejections;
+        state.workunits += field.workunits;
         putfield(state, k, std::move(field));
     }
     return anyactive;
@@ -303,11 +305,14 @@ void setbookkeeping(wellpainfulfields& state, const fieldsmodelsettings& setting
 wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings& settings, int yearnext,
                               bool rescale, double wellgrowth, double fieldgrowth, std::ostream& out)
 {
+    state.workunits = 1;
     if (rescale) {
         rescalefields(state, settings);
+        state.workunits += static_cast<long long>(state.wellratefactor.size());
     }
     // The fields the set has grown into, born in the year of the call.
     for (long long i = static_cast<long long>(truncatedint(state.fieldsprev)) + 1; i <= state.fieldstarget; ++i) {
+        ++state.workunits;
         createfield(state, settings, static_cast<int>(i), yearnext - 1, out);
     }
     const bool anyactive = stepfields(state, settings, yearnext, rescale, wellgrowth, out);

@@ -12,6 +12,7 @@
 #include "models/fields.h"
 #include "models/repeatedsum.h"
 #include "models/wholenumbers.h"
+#include "models/workunits.h"
 
 namespace supplysim {
 
@@ -139,6 +140,7 @@ struct fieldstep {
         if (life > lastyear) {
             const int last = truncatedint(life);
             for (long long y = static_cast<long long>(lastyear) + 1; y <= last; ++y) {
+                ++work;
                 state.profile.push_back(0.0);
             }
             lastyear = last;
@@ -152,6 +154,7 @@ struct fieldstep {
         if (life - settings.startbase + 1 >= static_cast<double>(state.capprofile.size())) {
             std::size_t size = 0;
             if (wholecount(life - settings.startbase + 2, size) && size > 0) {
+                work += size > state.capprofile.size() ? static_cast<long long>(size - state.capprofile.size()) : 0;
                 state.capprofile.resize(size, 0.0);
             }
         }
@@ -270,6 +273,7 @@ bool samecurve(const cwells& a, const cwells& b)
 // this year's volume.
 void fieldstep::deplete()
 {
+    work += static_cast<long long>(state.online.size());
     depleteunits(
         state.prevonline, state.online,
         [this](std::vector<cwells>& wells, std::size_t count) { makeroom(wells, count); },
@@ -339,6 +343,7 @@ void fieldstep::reopen(double target, double& reached)
     for (auto it = rejectedat.rbegin(); it != rejectedat.rend(); ++it) {
         rejectedwells.push_back(state.waiting.at(*it));
     }
+    work += static_cast<long long>(tries + rejectedwells.size());
     state.waiting.resize(n - tries);
     state.waiting.insert(state.waiting.end(), rejectedwells.begin(), rejectedwells.end());
     reached = count + reached > target ? target : reached + count;
@@ -367,6 +372,7 @@ void fieldstep::generate(double target, double reached)
         // profile and peaks, and is rejected without a test.
         bool onerejected = false;
         for (long long c = truncatedint(reached + 1); c <= last; ++c) {
+            ++work;
             extendcapprofile(life);
             if (!onerejected && captest()) {
                 bookcandidate();
@@ -384,6 +390,7 @@ void fieldstep::generate(double target, double reached)
     // At most the field's maximwells, which the input checks bound with the set's wells.
     const int wells = state.generated - state.generatedprev;
     if (wells > 0) {
+        work += wells;
         makeroom(state.online, state.online.size() + static_cast<std::size_t>(wells));
         state.online.insert(state.online.end(), static_cast<std::size_t>(wells), onlinewell(newwellurr, life));
     }
@@ -396,6 +403,7 @@ void fieldstep::shut()
     const double toshut = state.wellsprev - state.wellstarget;
     state.shutnetprev = state.shutnet;
     state.shutnet += toshut;
+    work += sortunits(state.online.size());
     wellpair choice = shuttingwells(std::move(state.online), toshut, out);
     state.wellstarget += choice.shortfall;
     state.shutnet -= choice.shortfall;
@@ -418,6 +426,7 @@ void fieldstep::shut()
         state.waiting.push_back(well);
     }
     state.shuttotal += static_cast<double>(choice.shut.size());
+    work += 2 * static_cast<long long>(choice.shut.size());
     // The shut wells that follow each other with one curve and one life take the same production
     // off the same years: each year's entries take the run's count of subtractions at once.
     std::pmr::vector<double> years(scratch);
@@ -431,6 +440,7 @@ void fieldstep::shut()
         const int last = truncatedint(well.endyear);
         years.clear();
         for (long long y = currentyear; y <= last; ++y) {
+            ++work;
             years.push_back(y == currentyear ? thisyears[i] : production(well.urr, well.startyear, y));
         }
         for (long long y = currentyear; y <= last; ++y) {
@@ -561,9 +571,11 @@ wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, 
     state.thisyear = entryor0(state.profile, yearindex - 1.0);
     state.lastyear = step.lastyear;
     state.caprejections = step.rejected;
+    state.workunits = step.work + 1;
     if (!state.active) {
         // The field has ended and is not stepped again: the room its lists kept for wells goes
         // back for the fields still to come.
+        state.workunits += static_cast<long long>(state.prevonline.size() + state.online.size() + state.waiting.size());
         state.prevonline.shrink_to_fit();
         state.online.shrink_to_fit();
         state.waiting.shrink_to_fit();

@@ -631,5 +631,64 @@ TEST(Wellmodelproc, WaitingFieldCarriesWhereItsCapTestLooksFirst)
     EXPECT_GT(carried.waiting.size(), 1u);
 }
 
+TEST(Wellmodelproc, WorkunitsGrowWithTheWorkOfTheSlowPaths)
+{
+    // Booking a well counts each year of its life; a longer curve counts in proportion.
+    stepper shortcurve;
+    stepper longcurve;
+    longcurve.settings.peakfrac = 0.001;  // about 1,400 years
+    const long long shortwork = shortcurve.step(newfieldstate(2000), 1).workunits;
+    const wellpainful longfield = longcurve.step(newfieldstate(2000), 1);
+    const double years = longfield.lastyear - 2000 + 1;
+    EXPECT_GE(shortwork, 17);
+    EXPECT_LT(shortwork, 17 * 10);
+    EXPECT_GE(static_cast<double>(longfield.workunits), 3 * years);  // traced, booked, profile grown
+    EXPECT_LT(static_cast<double>(longfield.workunits), 10 * years);
+
+    // A rejection found in the year the cap test looks first counts a few units, one found by a
+    // trace the years traced, and nothing but the step when the carried peak alone rejects.
+    stepper f;
+    f.settings.peakfrac = 0.001;
+    f.settings.capfactor = 1.0;
+    f.settings.caplimit = 1;
+    wellpainful s = idlefield();
+    s.profile.assign(3000, 0.0);  // booked far enough ahead: the candidates do not extend it
+    s.lastyear = 4999;
+    s.capprofile.assign(3000, 0.0);
+    s.capprofile.at(1000) = 0.99;  // the candidate's plateau (0.05) takes year 3000 over the limit
+    s.waiting = {waitingwell(50)};
+    s.wellsprev = 0;
+    s.wellstarget = 1;
+    s.generated = 1;
+    const wellpainful traced = f.step(s, 3);
+    EXPECT_EQ(traced.capwitness, 998);
+    EXPECT_GE(traced.workunits, 2 * 998);
+    EXPECT_LT(traced.workunits, 10 * 1000 + 3000);
+    s.capwitness = 998;
+    const wellpainful looked = f.step(s, 3);
+    EXPECT_LT(looked.workunits, traced.workunits / 10);
+    s.peakaccepted = 2;
+    s.peaktrial = 2;
+    EXPECT_LT(f.step(s, 3).workunits, 50);
+
+    // Shutting n wells of one curve counts the wells (their choice and their move), not n lives.
+    const auto shutting = [](std::size_t n) {
+        stepper g;
+        wellpainful t = idlefield();
+        t.online.assign(n, {2001, 2018, 90, 100});
+        t.profile.assign(20, 0.0);
+        t.capprofile.assign(20, 0.0);
+        t.lastyear = 2019;
+        t.wellsprev = static_cast<double>(n);
+        t.wellstarget = 0;
+        return g.step(t, 3).workunits;
+    };
+    const long long few = shutting(10);
+    const long long many = shutting(10000);
+    EXPECT_GT(many, 10000 * 3);
+    EXPECT_LT(many, 10000 * 30);
+    EXPECT_GT(few, 17);
+}
+
 }  // namespace
 }  // namespace supplysim
