@@ -199,6 +199,85 @@ struct fieldstep {
         return reject();
     }
 
+    // How many of `count` candidates of the traced curve, tried one after another, the cap test
+    // accepts; `runpeak` becomes the peak of the last accepted. Each accepted candidate is booked
+    // before the next is tried, so candidate i meets the booked totals with i productions added,
+    // which repeatedsum gives without booking them. With productions of at least 0 those totals,
+    // the trial totals and the peak only grow from candidate to candidate: the accepted ones are
+    // the first few, found by halving. 0 leaves each candidate to its own test (also where a
+    // production is below 0 or not finite).
+    std::size_t acceptedrun(std::size_t count, double& runpeak)
+    {
+        if (count < 2 || curvelength == 0) {
+            return 0;
+        }
+        for (long long y = currentyear; y <= tracedlast(); ++y) {
+            const double v = traced(y);
+            if (!(v >= 0.0) || !std::isfinite(v)) {
+                return 0;
+            }
+        }
+        double peak = 0.0;
+        if (!passesafter(0, peak)) {
+            return 0;
+        }
+        std::size_t good = 0;  // a candidate known to pass, and one known to fail
+        double goodpeak = peak;
+        if (passesafter(count - 1, peak)) {
+            runpeak = peak;
+            return count;
+        }
+        std::size_t bad = count - 1;
+        while (bad - good > 1) {
+            const std::size_t middle = good + (bad - good) / 2;
+            if (passesafter(middle, peak)) {
+                good = middle;
+                goodpeak = peak;
+            } else {
+                bad = middle;
+            }
+        }
+        runpeak = goodpeak;
+        return good + 1;
+    }
+
+    // Whether the traced candidate passes the cap test after `booked` others of its curve have
+    // been booked, and the peak it leaves (the test stops at the first total over the cap).
+    bool passesafter(std::size_t booked, double& peak)
+    {
+        peak = state.peaktrial;
+        if (overcap(peak)) {
+            return false;
+        }
+        for (long long y = currentyear; y <= tracedlast(); ++y) {
+            const double v = traced(y);
+            ++work;
+            const double* entry = entryat(state.capprofile, capindex(y));
+            const double trial =
+                (entry == nullptr ? 0.0 : repeatedsum(*entry, v, static_cast<long long>(booked), work)) + v;
+            if (trial > peak) {
+                peak = trial;
+                if (overcap(peak)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // `count` candidates of the traced curve of URR u and life L accepted one after another, their
+    // last peak `runpeak`: booked and put on line.
+    void acceptrun(std::size_t count, double runpeak, double u, double life)
+    {
+        bookcandidates(count);
+        state.peaktrial = runpeak;
+        state.peakaccepted = runpeak;
+        work += static_cast<long long>(count);
+        const cwells well = onlinewell(u, life);
+        makeroom(state.online, state.online.size() + count);
+        state.online.insert(state.online.end(), count, well);
+    }
+
     // A peak whose weight passes the cap limit: no candidate is accepted with it.
     bool overcap(double peak) const { return !(settings.caplimit >= peak * settings.capfactor); }
 
@@ -320,6 +399,23 @@ void fieldstep::reopen(double target, double& reached)
             }
             tracecurve(u, life);
         }
+        if (settings.capfactor > 0 && !sameasrejected && candidate.remaining >= 0) {
+            // The waiting wells after this one that are stored with the same volume (so with the
+            // same curve) are tried under the cap as one run.
+            std::size_t run = 1;
+            while (tried + run < tries && samebits(state.waiting.at(position - run).remaining, u)) {
+                ++run;
+            }
+            work += static_cast<long long>(run);
+            double runpeak = 0.0;
+            const std::size_t accepted = acceptedrun(run, runpeak);
+            if (accepted > 0) {
+                acceptrun(accepted, runpeak, u, life);
+                lastrejected = false;
+                tried += accepted - 1;
+                continue;
+            }
+        }
         if (settings.capfactor > 0 && (sameasrejected || !captest())) {
             ++rejected;
             rejectedat.push_back(position);
@@ -374,6 +470,15 @@ void fieldstep::generate(double target, double reached)
         for (long long c = truncatedint(reached + 1); c <= last; ++c) {
             ++work;
             extendcapprofile(life);
+            if (!onerejected) {
+                double runpeak = 0.0;
+                const std::size_t accepted = acceptedrun(static_cast<std::size_t>(last - c + 1), runpeak);
+                if (accepted > 0) {
+                    acceptrun(accepted, runpeak, newwellurr, life);
+                    c += static_cast<long long>(accepted) - 1;
+                    continue;
+                }
+            }
             if (!onerejected && captest()) {
                 bookcandidate();
                 putonline(newwellurr, life);

@@ -690,5 +690,100 @@ TEST(Wellmodelproc, WorkunitsGrowWithTheWorkOfTheSlowPaths)
     EXPECT_GT(few, 17);
 }
 
+// Candidates of one curve (URR u, from the step's year `start`) tried one after another as the cap
+// test does it, each accepted one booked into both lists before the next is tried, the first
+// rejection ending the run: the reference for the field step, which tries such a run at once.
+struct onebyone {
+    std::vector<double> profile;
+    std::vector<double> capprofile;
+    double peak = 0.0;
+    std::size_t accepted = 0;
+};
+
+onebyone tryonebyone(const wellmodelsettings& s, const wellpainful& before, const wellpainful& after, double u,
+                     double start, std::size_t count)
+{
+    onebyone r;
+    r.profile = before.profile;
+    r.profile.resize(after.profile.size(), 0.0);
+    r.capprofile = before.capprofile;
+    r.capprofile.resize(after.capprofile.size(), 0.0);
+    r.peak = before.peaktrial;
+    const double life = well_life(u, u * s.declinefrac, u * s.peakfrac, start, s.finalfrac, s.rampyears);
+    for (std::size_t k = 0; k < count; ++k) {
+        double peak = r.peak;
+        for (double y = start; y <= life; y += 1) {
+            const double trial = r.capprofile.at(static_cast<std::size_t>(y - s.startbase)) + p(s, u, start, y);
+            peak = trial > peak ? trial : peak;
+        }
+        if (!(s.caplimit >= peak * s.capfactor)) {
+            break;
+        }
+        r.peak = peak;
+        ++r.accepted;
+        for (double y = start; y <= life; y += 1) {
+            r.profile.at(static_cast<std::size_t>(y - s.fieldstart)) += p(s, u, start, y);
+            r.capprofile.at(static_cast<std::size_t>(y - s.startbase)) += p(s, u, start, y);
+        }
+    }
+    return r;
+}
+
+TEST(Wellmodelproc, CandidatesOfOneCurveUnderTheCapAreTriedAsOneByOne)
+{
+    // Waiting wells of one volume reopened, and new wells generated, under limits that accept
+    // none, one, some or all of them, against booked totals whose sums round: the field comes
+    // out as when each is tested and booked in turn.
+    struct Case {
+        double caplimit;
+        std::size_t count;
+    };
+    const Case cases[] = {{4, 2}, {6, 2}, {6, 7}, {17.3, 7}, {17.3, 50}, {40, 50}, {90, 13}, {400, 200}, {1e9, 50}};
+    for (const Case& c : cases) {
+        const std::string what = "limit " + std::to_string(c.caplimit) + " count " + std::to_string(c.count);
+        stepper f;
+        f.settings.capfactor = 1.0;
+        f.settings.caplimit = c.caplimit;
+        wellpainful s = idlefield();
+        s.capprofile.clear();
+        for (int i = 0; i < 25; ++i) {
+            s.capprofile.push_back(1.0 / 3 + 0.1 * (i % 7));
+        }
+        s.waiting.assign(c.count, waitingwell(50));
+        s.waiting.insert(s.waiting.begin(), waitingwell(30));  // not tried
+        s.wellsprev = 0;
+        s.wellstarget = static_cast<double>(c.count);
+        s.generated = static_cast<int>(c.count) + 1;
+        const wellpainful r = f.step(s, 3);
+        const onebyone ref = tryonebyone(f.settings, s, r, 50, 2002, c.count);
+        EXPECT_EQ(r.online.size(), ref.accepted) << what;
+        EXPECT_EQ(r.waiting.size(), c.count + 1 - ref.accepted) << what;
+        EXPECT_EQ(r.capprofile, ref.capprofile) << what;
+        EXPECT_EQ(r.profile, ref.profile) << what;
+        EXPECT_EQ(r.peakaccepted, ref.accepted > 0 ? ref.peak : 0.0) << what;
+        EXPECT_EQ(r.peaktrial, r.peakaccepted) << what;
+
+        // The same count generated in a field's first step: wells of URR 100 (peak 10).
+        stepper g;
+        g.settings.capfactor = 1.0;
+        g.settings.caplimit = 2 * c.caplimit;
+        g.settings.maximwells = 1000;
+        g.settings.wellcurvescale = 1000;
+        g.settings.fieldurr = 100000;
+        wellpainful t = newfieldstate(2000);
+        for (int i = 0; i < 24; ++i) {
+            t.capprofile.push_back(1.0 / 3 + 0.1 * (i % 7));
+        }
+        t.wellstarget = static_cast<double>(c.count);
+        const wellpainful q = g.step(t, 1);
+        const onebyone gref = tryonebyone(g.settings, t, q, 100, 2000, c.count);
+        EXPECT_EQ(q.online.size(), gref.accepted) << what;
+        EXPECT_EQ(q.waiting.size(), c.count - gref.accepted) << what;
+        EXPECT_EQ(q.capprofile, gref.capprofile) << what;
+        EXPECT_EQ(q.profile, gref.profile) << what;
+        EXPECT_EQ(q.peakaccepted, gref.accepted > 0 ? gref.peak : 0.0) << what;
+    }
+}
+
 }  // namespace
 }  // namespace supplysim
