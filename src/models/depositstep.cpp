@@ -39,7 +39,7 @@ struct depositstep {
     double rejected = 0.0;      // units the cap test rejected while mines were opened
     double rejectedurr = 0.0;   // their URR
     double upgradecount = 0.0;
-    long long work = 1;         // units of work of the call: curve points, mines moved, entries written
+    long long work = stepunits;  // units of work of the call: curve points, mines moved, entries written
 
     depositstep(painful state, const depositsettings& settings, const depositpass& thispass, std::ostream& stream)
         : st(std::move(state)), set(settings), pass(thispass), out(stream)

@@ -55,8 +55,8 @@ double repeatedsum(double x, double w, long long times, long long& work)
     while (left > 0) {
         ++work;
         const double x1 = x + w;
-        if (samebits(x1, x)) {
-            return x;  // an addition that changes nothing changes nothing again
+        if (samebits(x1, x) || left == 1) {
+            return left == 1 ? x1 : x;  // an addition that changes nothing changes nothing again
         }
         std::int64_t q = 0;
         std::int64_t step = 0;

@@ -676,7 +676,7 @@ wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, 
     state.thisyear = entryor0(state.profile, yearindex - 1.0);
     state.lastyear = step.lastyear;
     state.caprejections = step.rejected;
-    state.workunits = step.work + 1;
+    state.workunits = step.work + stepunits;
     if (!state.active) {
         // The field has ended and is not stepped again: the room its lists kept for wells goes
         // back for the fields still to come.
