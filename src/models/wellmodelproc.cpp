@@ -125,6 +125,10 @@ struct fieldstep {
     void booktimes(long long y, double amount, std::size_t times)
     {
         ++work;
+        if (times == 1) {
+            book(y, amount, 1.0);
+            return;
+        }
         if (double* entry = entryat(state.profile, profileindex(y))) {
             *entry = repeatedsum(*entry, amount, static_cast<long long>(times), work);
         }
@@ -208,8 +212,8 @@ struct fieldstep {
     // production is below 0 or not finite).
     std::size_t acceptedrun(std::size_t count, double& runpeak)
     {
-        if (count < 2 || curvelength == 0) {
-            return 0;
+        if (count < 8 || curvelength == 0) {
+            return 0;  // a few are tried as quickly one by one
         }
         for (long long y = currentyear; y <= tracedlast(); ++y) {
             const double v = traced(y);
@@ -253,8 +257,10 @@ struct fieldstep {
             const double v = traced(y);
             ++work;
             const double* entry = entryat(state.capprofile, capindex(y));
-            const double trial =
-                (entry == nullptr ? 0.0 : repeatedsum(*entry, v, static_cast<long long>(booked), work)) + v;
+            const double total = entry == nullptr ? 0.0
+                                 : booked == 0   ? *entry
+                                                 : repeatedsum(*entry, v, static_cast<long long>(booked), work);
+            const double trial = total + v;
             if (trial > peak) {
                 peak = trial;
                 if (overcap(peak)) {
