@@ -173,15 +173,10 @@ struct fieldstep {
     bool captest()
     {
         if (curvelength != 0 && !overcap(state.peaktrial)) {
-            const long long last = tracedlast();
-            const long long witness = currentyear + state.capwitness;
-            if (state.capwitness > 0 && witness <= last) {
-                work += 2;
-                const double trial = entryor0(state.capprofile, capindex(witness)) + tracedonce(witness);
-                if (trial > state.peaktrial && overcap(trial)) {
-                    return reject();
-                }
+            if (overcapatwitness()) {
+                return reject();
             }
+            const long long last = tracedlast();
             double peak = state.peaktrial;
             for (long long y = currentyear; y <= last; ++y) {
                 const double trial = entryor0(state.capprofile, capindex(y)) + traced(y);
@@ -212,18 +207,18 @@ struct fieldstep {
     // production is below 0 or not finite).
     std::size_t acceptedrun(std::size_t count, double& runpeak)
     {
-        if (count < 8 || curvelength == 0) {
-            return 0;  // a few are tried as quickly one by one
+        if (count < 8 || curvelength == 0 || overcap(state.peaktrial) || overcapatwitness()) {
+            return 0;  // a few are tried as quickly one by one, a rejection at once by the test
+        }
+        double peak = 0.0;
+        if (!passesafter(0, peak)) {
+            return 0;
         }
         for (long long y = currentyear; y <= tracedlast(); ++y) {
             const double v = traced(y);
             if (!(v >= 0.0) || !std::isfinite(v)) {
                 return 0;
             }
-        }
-        double peak = 0.0;
-        if (!passesafter(0, peak)) {
-            return 0;
         }
         std::size_t good = 0;  // a candidate known to pass, and one known to fail
         double goodpeak = peak;
@@ -282,6 +277,19 @@ struct fieldstep {
         const cwells well = onlinewell(u, life);
         makeroom(state.online, state.online.size() + count);
         state.online.insert(state.online.end(), count, well);
+    }
+
+    // The traced candidate's trial total in the year where the field's last traced rejection was
+    // found passes the cap: the candidate is rejected.
+    bool overcapatwitness()
+    {
+        const long long witness = currentyear + state.capwitness;
+        if (state.capwitness <= 0 || witness > tracedlast()) {
+            return false;
+        }
+        work += 2;
+        const double trial = entryor0(state.capprofile, capindex(witness)) + tracedonce(witness);
+        return trial > state.peaktrial && overcap(trial);
     }
 
     // A peak whose weight passes the cap limit: no candidate is accepted with it.

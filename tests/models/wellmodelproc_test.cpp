@@ -667,6 +667,15 @@ TEST(Wellmodelproc, WorkunitsGrowWithTheWorkOfTheSlowPaths)
     s.capwitness = 998;
     const wellpainful looked = f.step(s, 3);
     EXPECT_LT(looked.workunits, traced.workunits / 10);
+    // Twenty waiting wells of one volume, all rejected: as cheap as one once the year is known.
+    wellpainful twenty = s;
+    twenty.waiting.assign(20, waitingwell(50));
+    twenty.wellstarget = 20;
+    twenty.generated = 20;
+    const wellpainful alike = f.step(twenty, 3);
+    EXPECT_TRUE(alike.online.empty());
+    EXPECT_EQ(alike.waiting.size(), 20u);
+    EXPECT_LT(alike.workunits, traced.workunits / 10);
     s.peakaccepted = 2;
     s.peaktrial = 2;
     EXPECT_LT(f.step(s, 3).workunits, 50);
