@@ -13,6 +13,7 @@
 #include "models/disruptions.h"
 #include "models/librarymath.h"
 #include "models/wholenumbers.h"
+#include "models/workunits.h"
 
 namespace supplysim {
 
@@ -31,10 +32,14 @@ struct depositstep {
     const depositpass& pass;
     std::ostream& out;
     std::int32_t lastyear = 0;  // the parameter of that name is an integer
-    std::vector<double> trial;  // trial totals of the cap test, never cleared within the call
+    // Trial totals of the cap test, indexed like profile from trialbase on: only the indices the
+    // call's units cover (every unit's run starts at this call's index), never cleared within it.
+    std::vector<double> trial;
+    std::size_t trialbase = 0;
     double rejected = 0.0;      // units the cap test rejected while mines were opened
     double rejectedurr = 0.0;   // their URR
     double upgradecount = 0.0;
+    long long work = stepunits;  // units of work of the call: curve points, mines moved, entries written
 
     depositstep(painful state, const depositsettings& settings, const depositpass& thispass, std::ostream& stream)
         : st(std::move(state)), set(settings), pass(thispass), out(stream)
@@ -48,11 +53,37 @@ struct depositstep {
     // The year in which disruptions and the new-mine peak curve are read.
     double deposityear() const { return static_cast<double>(set.startbase) + pass.yearindex - 1; }
     bool capon() const { return set.capfactor > 0; }
-    double production(const cmines& mine, double time) const
+    double production(const cmines& mine, double time)
     {
+        ++work;
         return mineproduction(mine, set.rampyears, time, set.minplateau, out);
     }
 };
+
+// trial grown with zeros to cover every index of `totals`, downward from trialbase as well as up.
+void growtrial(depositstep& w, const std::vector<trialentry>& totals)
+{
+    if (totals.empty()) {
+        return;
+    }
+    std::size_t lowest = totals.front().index;
+    std::size_t highest = lowest;
+    for (const trialentry& e : totals) {
+        lowest = std::min(lowest, e.index);
+        highest = std::max(highest, e.index);
+    }
+    if (w.trial.empty()) {
+        w.trialbase = lowest;
+    } else if (lowest < w.trialbase) {
+        w.work += static_cast<long long>(w.trialbase - lowest + w.trial.size());
+        w.trial.insert(w.trial.begin(), w.trialbase - lowest, 0.0);
+        w.trialbase = lowest;
+    }
+    if (w.trial.size() < highest - w.trialbase + 1) {
+        w.work += static_cast<long long>(highest - w.trialbase + 1 - w.trial.size());
+        w.trial.resize(highest - w.trialbase + 1, 0.0);
+    }
+}
 
 // The cap test of one unit over its trial totals. The totals are written into trial, the running
 // peak is raised by them, and the unit is accepted while the raised peak times capfactor stays at
@@ -60,13 +91,10 @@ struct depositstep {
 // becomes of the raised peaktrial after a rejection.
 bool passescap(depositstep& w, const std::vector<trialentry>& totals)
 {
+    growtrial(w, totals);
+    w.work += static_cast<long long>(totals.size());
     for (const trialentry& e : totals) {
-        if (w.trial.size() < e.index + 1) {
-            w.trial.resize(e.index + 1, 0.0);
-        }
-    }
-    for (const trialentry& e : totals) {
-        w.trial[e.index] = e.total;
+        w.trial[e.index - w.trialbase] = e.total;
         if (e.total > w.st.peaktrial) {
             w.st.peaktrial = e.total;
         }
@@ -81,6 +109,7 @@ bool passescap(depositstep& w, const std::vector<trialentry>& totals)
 
 void booktotals(depositstep& w, const std::vector<trialentry>& totals)
 {
+    w.work += static_cast<long long>(totals.size());
     for (const trialentry& e : totals) {
         w.st.profile[e.index] = e.total;
     }
@@ -92,7 +121,10 @@ void extendprofile(depositstep& w, double year)
     if (!std::isfinite(year) || !(year > w.lastyear)) {
         return;
     }
-    forwhole(static_cast<double>(w.lastyear) + 1, year, [&](double) { w.st.profile.push_back(0.0); });
+    forwhole(static_cast<double>(w.lastyear) + 1, year, [&](double) {
+        ++w.work;
+        w.st.profile.push_back(0.0);
+    });
     w.lastyear = truncatedint(year);
 }
 
@@ -127,6 +159,7 @@ bool tryupgrade(depositstep& w, cmines& mine)
             if (entry == nullptr) {
                 return;  // no booked year there: nothing to replace
             }
+            w.work += 3;
             const double old =
                 prodmineattimet(mine.urr, mine.peak, w.set.rampyears, mine.startindex, y, w.set.minplateau);
             const double upgraded = upgradprodattimet(mine.urr, mine.remaining, mine.peak, w.set.rampyears,
@@ -156,6 +189,7 @@ void upgrademines(depositstep& w)
     }
     std::vector<cmines> newonline;
     std::vector<cmines> candidates;
+    w.work += sortunits(w.st.online.size());
     for (auto it = w.st.online.rbegin(); it != w.st.online.rend(); ++it) {
         (qualifiesforupgrade(w, *it) ? candidates : newonline).push_back(*it);
     }
@@ -188,6 +222,7 @@ bool sameplaincurve(const cmines& a, const cmines& b)
 // year index itself.
 void depletemines(depositstep& w)
 {
+    w.work += static_cast<long long>(w.st.online.size());
     depleteunits(
         w.st.prevonline, w.st.online,
         [](std::vector<cmines>& mines, std::size_t count) { mines.reserve(count); },
@@ -203,10 +238,11 @@ void depletemines(depositstep& w)
 // The production of a unit over the calendar years from this year to its lifeyear, as profile
 // indices with the production there.
 template <typename F>
-std::vector<trialentry> unityears(const depositstep& w, double lifeyear, F productionatindex)
+std::vector<trialentry> unityears(depositstep& w, double lifeyear, F productionatindex)
 {
     std::vector<trialentry> years;
     forwhole(std::trunc(w.profileyear()), std::trunc(lifeyear), [&](double year) {
+        w.work += 2;
         const double i = year - w.set.startbase - w.set.yearoffset;
         std::size_t index = 0;
         if (wholeindex(i, w.st.profile.size(), index)) {
@@ -217,8 +253,9 @@ std::vector<trialentry> unityears(const depositstep& w, double lifeyear, F produ
 }
 
 // Trial totals: profile plus the unit's production.
-std::vector<trialentry> withunit(const depositstep& w, const std::vector<trialentry>& unit)
+std::vector<trialentry> withunit(depositstep& w, const std::vector<trialentry>& unit)
 {
+    w.work += static_cast<long long>(unit.size());
     std::vector<trialentry> totals = unit;
     for (trialentry& e : totals) {
         e.total = w.st.profile[e.index] + e.total;
@@ -268,6 +305,7 @@ bool tryreopen(depositstep& w, cmines copy)
               : upgradprodattimet(copy.urr, copy.urr, copy.peak, rampyears, yearindex, yearindex, minplateau, 0,
                                   copy.endindex, w.out);
     reopened.remaining = copy.remaining - thisyear;
+    ++w.work;
     w.st.online.push_back(reopened);
     return true;
 }
@@ -281,6 +319,7 @@ double reopenwaiting(depositstep& w)
     const double gap = st.minestarget - st.minesprev;
     const double reopencount = waitingcount > gap ? gap : waitingcount;
     std::vector<cmines> stillwaiting;
+    w.work += static_cast<long long>(st.waiting.size());
     for (std::size_t position = 0; static_cast<double>(position) < waitingcount - reopencount; ++position) {
         stillwaiting.push_back(st.waiting.at(position));
     }
@@ -329,6 +368,7 @@ void opennewmines(depositstep& w, double minesprovided)
     mine.upgraded = -1;
     if (w.capon()) {
         forwhole(std::trunc(minesprovided + 1), std::trunc(st.minestarget), [&](double) {
+            ++w.work;
             const std::vector<trialentry> totals = withunit(w, unit);
             st.generated = truncatedint(static_cast<double>(st.generated) + 1);
             if (passescap(w, totals)) {
@@ -346,11 +386,15 @@ void opennewmines(depositstep& w, double minesprovided)
         return;
     }
     const double n = st.minestarget - minesprovided;
+    w.work += static_cast<long long>(unit.size());
     for (const trialentry& e : unit) {
         st.profile[e.index] = st.profile[e.index] + e.total * n;
     }
     st.generated = truncatedint(static_cast<double>(st.generated) + n);
-    forwhole(1, n, [&](double) { st.online.push_back(mine); });
+    forwhole(1, n, [&](double) {
+        ++w.work;
+        st.online.push_back(mine);
+    });
 }
 
 // Opening, when the target asks for more mines than last year's: waiting mines reopened first,
@@ -381,6 +425,7 @@ void shutmines(depositstep& w)
     }
     st.shutnetprev = st.shutnet;
     st.shutnet += st.minesprev - st.minestarget;
+    w.work += sortunits(st.online.size());
     shutty2 chosen = shuttingmines2(st.online, w.set.rampyears, w.yearindex(), st.minesprev - st.minestarget,
                                     w.set.minplateau, w.out);
     st.minestarget += chosen.shortfall;
@@ -394,6 +439,7 @@ void shutmines(depositstep& w)
         st.developed -= shutreserves;
         st.reserves -= shutreserves;
         st.reservesbooked -= shutreserves;
+        w.work += 2;
         cmines copy = mine;
         copy.urr = shutreserves;
         copy.remaining = shutreserves;
@@ -404,6 +450,7 @@ void shutmines(depositstep& w)
     for (const cmines& mine : chosen.shut) {
         forwhole(std::trunc(w.yearindex() - mine.startindex + 1), std::trunc(mine.endindex - mine.startindex + 1),
                  [&](double k) {
+                     ++w.work;
                      double* entry = entryat(st.profile, mine.startindex + k - 2);
                      if (entry != nullptr) {
                          *entry -= w.production(mine, mine.startindex + k - 1);
@@ -455,6 +502,7 @@ void removesurplus(depositstep& w, double reservetarget)
     painful& st = w.st;
     const double nextyear = w.yearindex() + 1;
     std::vector<cmines> alive;
+    w.work += sortunits(st.online.size());
     for (const cmines& mine : st.online) {
         if (mine.endindex + 1 > nextyear && mine.remaining > 0) {
             cmines next = mine;
@@ -481,6 +529,7 @@ void fill(depositstep& w, double reservetarget, double& takenback)
     }
     if (!st.waiting.empty()) {
         for (std::size_t k = st.waiting.size(); k-- > 0;) {
+            ++w.work;
             st.developed += st.waiting[k].urr;
             st.minestarget += 1;
             takenback += 1;
@@ -505,6 +554,7 @@ void fill(depositstep& w, double reservetarget, double& takenback)
         double newcount = 0;
         bool passed = false;
         forwhole(std::trunc(st.minestarget) + 1, newtarget, [&](double) {
+            ++w.work;
             newcount += 1;
             if (!passed && newcount * st.newmineurr + st.developed > totalurr) {
                 passed = true;
@@ -620,6 +670,7 @@ void endorfinalpush(depositstep& w, double& takenback)
     st.reservesbooked = totalurr;
     st.finalpush = true;
     st.minestarget = st.minesprev;
+    w.work += static_cast<long long>(st.waiting.size());
     for (auto it = st.waiting.rbegin(); it != st.waiting.rend(); ++it) {
         st.developed += it->urr;
         st.minestarget += 1;
@@ -631,6 +682,7 @@ void endorfinalpush(depositstep& w, double& takenback)
     }
     double newcount = 1;
     while (!(newcount * st.newmineurr + st.developed > totalurr)) {
+        ++w.work;
         newcount += 1;
     }
     st.minestarget += newcount;
@@ -654,6 +706,7 @@ painful painfulmodelproc(painful state, const depositsettings& settings, const d
     endorfinalpush(w, takenback);
     w.st.lastyear = static_cast<double>(w.lastyear);
     w.st.thisyear = entryor0(w.st.profile, std::trunc(w.yearindex()) - 1);
+    w.st.workunits = w.work;
     return std::move(w.st);
 }
 

@@ -40,6 +40,7 @@ struct wellpainful {
     int generatedprev = 0;
     double generatedurr = 0.0;
     bool finalpush = false;
+    int capwitness = 0;  // years from a candidate's start to where the last traced rejection passed the cap (looked at first)
     int caprejections = 0;  // candidates the cap test rejected in this call (not carried over)
     long long workunits = 0;  // units of work done in this call (curve points, units stepped; not carried over)
 };
@@ -117,6 +118,7 @@ struct wellpainfulfields {
     std::vector<double> wellratefactor;
     std::vector<double> wellratefactorold;
     std::vector<bool> finalpush;
+    std::vector<int> capwitness;  // per field: where its cap test looks first for a year over the cap
     bool allfields = false;
     int caprejections = 0;  // candidates the cap tests of the fields rejected in this call (not carried over)
     long long workunits = 0;  // units of work the fields' steps and the set's own step did in this call (not carried over)

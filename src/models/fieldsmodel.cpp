@@ -53,6 +53,7 @@ wellpainful takefield(wellpainfulfields& state, std::size_t k)
     field.generatedprev = state.generatedprev.at(k);
     field.generatedurr = state.generatedurr.at(k);
     field.finalpush = state.finalpush.at(k);
+    field.capwitness = state.capwitness.at(k);
     field.capprofile = std::move(state.capprofile);
     return field;
 }
@@ -85,6 +86,7 @@ void putfield(wellpainfulfields& state, std::size_t k, wellpainful&& field)
     state.generatedprev.at(k) = field.generatedprev;
     state.generatedurr.at(k) = field.generatedurr;
     state.finalpush.at(k) = field.finalpush;
+    state.capwitness.at(k) = field.capwitness;
 }
 
 // Gives every per-field list that a field step returns `count` elements.
@@ -115,6 +117,7 @@ void growfieldlists(wellpainfulfields& state, std::size_t count)
     state.generatedprev.resize(count);
     state.generatedurr.resize(count);
     state.finalpush.resize(count);
+    state.capwitness.resize(count);
 }
 
 // Appends field number i, born in `year`, to every per-field list.
@@ -252,6 +255,7 @@ bool stepfields(wellpainfulfields& state, const fieldsmodelsettings& settings, i
     state.caprejections = 0;
     bool anyactive = false;
     for (std::size_t k = 0; k < state.active.size() && static_cast<double>(k + 1) <= state.fieldstarget; ++k) {
+        ++state.workunits;
         if (!state.active.at(k)) {
             continue;
         }
@@ -265,6 +269,7 @@ bool stepfields(wellpainfulfields& state, const fieldsmodelsettings& settings, i
         state.capprofile = std::move(field.capprofile);
         state.thisyear += field.thisyear;
         state.caprejections += field.caprejections;
+        state.workunits += field.workunits;
         putfield(state, k, std::move(field));
     }
     return anyactive;
@@ -300,11 +305,14 @@ void setbookkeeping(wellpainfulfields& state, const fieldsmodelsettings& setting
 wellpainfulfields fieldsmodel(wellpainfulfields state, const fieldsmodelsettings& settings, int yearnext,
                               bool rescale, double wellgrowth, double fieldgrowth, std::ostream& out)
 {
+    state.workunits = 1;
     if (rescale) {
         rescalefields(state, settings);
+        state.workunits += static_cast<long long>(state.wellratefactor.size());
     }
     // The fields the set has grown into, born in the year of the call.
     for (long long i = static_cast<long long>(truncatedint(state.fieldsprev)) + 1; i <= state.fieldstarget; ++i) {
+        ++state.workunits;
         createfield(state, settings, static_cast<int>(i), yearnext - 1, out);
     }
     const bool anyactive = stepfields(state, settings, yearnext, rescale, wellgrowth, out);

@@ -28,6 +28,7 @@ wellpainful newfieldstate(int fieldstart)
     field.generatedprev = 0;
     field.generatedurr = 0.0;
     field.finalpush = false;
+    field.capwitness = 0;
     return field;
 }
 

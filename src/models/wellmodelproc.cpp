@@ -10,7 +10,9 @@
 #include "models/depletion.h"
 #include "models/disruptions.h"
 #include "models/fields.h"
+#include "models/repeatedsum.h"
 #include "models/wholenumbers.h"
+#include "models/workunits.h"
 
 namespace supplysim {
 
@@ -26,21 +28,25 @@ struct fieldstep {
     int currentyear = 0;
     int lastyear = 0;  // the carried lastyear, truncated
     int rejected = 0;  // candidates the cap test rejected in this call
-    // The productions of the candidate being placed, one per year from the step's year through
-    // the last year of its life: its cap test, its booking and its first year's take read them
-    // instead of evaluating the curve again. Empty when the candidate has no curve.
+    // The productions of the candidate being placed, one per year from the step's year on, as far
+    // as they have been needed: its cap test, its booking and its first year's take read them
+    // instead of evaluating the curve again. A cap test that finds the candidate over the cap
+    // stops there, so a rejected candidate's productions may stop short of its life.
     std::pmr::vector<double> curve{scratch};
+    std::size_t curvelength = 0;  // years from the step's year through the candidate's life; 0 without a curve
     bool traced_ = false;
     double tracedurr_ = 0.0;
     double tracedlife_ = 0.0;
+    long long work = 0;  // units of work of the call: curve points, wells moved, list entries written
 
     // Production in the year centred on y of a curve of URR u starting in s. A curve of URR 0
     // has no shape (it would divide 0 by 0) and produces nothing.
-    double production(double u, double s, double y) const
+    double production(double u, double s, double y)
     {
         if (u == 0.0) {
             return 0.0;
         }
+        ++work;
         return prodwellattimet(u, u * settings.declinefrac, u * settings.peakfrac, s, y, settings.finalfrac,
                                settings.rampyears);
     }
@@ -67,8 +73,8 @@ struct fieldstep {
         }
     }
 
-    // Fills `curve` for a candidate of URR u and life L starting this year (already there when the
-    // last candidate traced had the same curve).
+    // Makes a candidate of URR u and life L starting this year the one `traced` reads (its
+    // productions kept when the last candidate had the same curve).
     void tracecurve(double u, double life)
     {
         if (traced_ && samebits(tracedurr_, u) && samebits(tracedlife_, life)) {
@@ -78,17 +84,23 @@ struct fieldstep {
         tracedurr_ = u;
         tracedlife_ = life;
         curve.clear();
-        if (!hascurve(u, life)) {
-            return;
-        }
-        const int last = truncatedint(life);
-        for (long long y = currentyear; y <= last; ++y) {
-            curve.push_back(production(u, currentyear, y));
-        }
+        const long long years = static_cast<long long>(truncatedint(life)) - currentyear + 1;
+        curvelength = hascurve(u, life) && years > 0 ? static_cast<std::size_t>(years) : 0;
     }
 
-    // The traced production in year y (y at or after the step's year).
-    double traced(long long y) const { return curve[static_cast<std::size_t>(y - currentyear)]; }
+    // The traced candidate's production in year y (y at or after the step's year, within its life),
+    // evaluated the first time it is asked for.
+    double traced(long long y)
+    {
+        const auto k = static_cast<std::size_t>(y - currentyear);
+        while (curve.size() <= k) {
+            curve.push_back(production(tracedurr_, currentyear, static_cast<double>(currentyear) + curve.size()));
+        }
+        return curve[k];
+    }
+
+    // The last year of the traced candidate's life (before the step's year without a curve).
+    long long tracedlast() const { return currentyear + static_cast<long long>(curvelength) - 1; }
 
     // The profile and capprofile indices of calendar year y (the list access truncates them).
     double profileindex(long long y) const
@@ -108,6 +120,23 @@ struct fieldstep {
         }
     }
 
+    // Adds `amount` to year y of both lists `times` times over, one addition after another, where
+    // they reach it.
+    void booktimes(long long y, double amount, std::size_t times)
+    {
+        ++work;
+        if (times == 1) {
+            book(y, amount, 1.0);
+            return;
+        }
+        if (double* entry = entryat(state.profile, profileindex(y))) {
+            *entry = repeatedsum(*entry, amount, static_cast<long long>(times), work);
+        }
+        if (double* entry = entryat(state.capprofile, capindex(y))) {
+            *entry = repeatedsum(*entry, amount, static_cast<long long>(times), work);
+        }
+    }
+
     // profile reaches the last year of a life L: a 0 for every year after lastyear through L,
     // which becomes lastyear.
     void extendprofile(double life)
@@ -115,6 +144,7 @@ struct fieldstep {
         if (life > lastyear) {
             const int last = truncatedint(life);
             for (long long y = static_cast<long long>(lastyear) + 1; y <= last; ++y) {
+                ++work;
                 state.profile.push_back(0.0);
             }
             lastyear = last;
@@ -128,46 +158,184 @@ struct fieldstep {
         if (life - settings.startbase + 1 >= static_cast<double>(state.capprofile.size())) {
             std::size_t size = 0;
             if (wholecount(life - settings.startbase + 2, size) && size > 0) {
+                work += size > state.capprofile.size() ? static_cast<long long>(size - state.capprofile.size()) : 0;
                 state.capprofile.resize(size, 0.0);
             }
         }
     }
 
-    // The cap test of the traced candidate; updates both peaks.
+    // The cap test of the traced candidate; updates both peaks. The candidate passes when caplimit
+    // stays at or above capfactor times the peak of peaktrial and its trial totals, so one total
+    // above the limit decides a rejection, whatever the other years hold: the test stops at the
+    // first, and looks first at the year (counted from the candidate's start) where the field's
+    // last rejection was found, since that year usually holds one again. An acceptance needs
+    // every year.
     bool captest()
     {
-        if (!curve.empty()) {
-            const long long last = currentyear + static_cast<long long>(curve.size()) - 1;
+        if (curvelength != 0 && !overcap(state.peaktrial)) {
+            if (overcapatwitness()) {
+                return reject();
+            }
+            const long long last = tracedlast();
+            double peak = state.peaktrial;
             for (long long y = currentyear; y <= last; ++y) {
                 const double trial = entryor0(state.capprofile, capindex(y)) + traced(y);
-                if (trial > state.peaktrial) {
-                    state.peaktrial = trial;
+                ++work;
+                if (trial > peak) {
+                    peak = trial;
+                    if (overcap(peak)) {
+                        state.capwitness = static_cast<int>(y - currentyear);
+                        return reject();
+                    }
                 }
             }
+            state.peaktrial = peak;
         }
-        if (settings.caplimit >= state.peaktrial * settings.capfactor) {
+        if (!overcap(state.peaktrial)) {
             state.peakaccepted = state.peaktrial;
             return true;
         }
+        return reject();
+    }
+
+    // How many of `count` candidates of the traced curve, tried one after another, the cap test
+    // accepts; `runpeak` becomes the peak of the last accepted. Each accepted candidate is booked
+    // before the next is tried, so candidate i meets the booked totals with i productions added,
+    // which repeatedsum gives without booking them. With productions of at least 0 those totals,
+    // the trial totals and the peak only grow from candidate to candidate: the accepted ones are
+    // the first few, found by halving. 0 leaves each candidate to its own test (also where a
+    // production is below 0 or not finite).
+    std::size_t acceptedrun(std::size_t count, double& runpeak)
+    {
+        if (count < 8 || curvelength == 0 || overcap(state.peaktrial) || overcapatwitness()) {
+            return 0;  // a few are tried as quickly one by one, a rejection at once by the test
+        }
+        double peak = 0.0;
+        if (!passesafter(0, peak)) {
+            return 0;
+        }
+        for (long long y = currentyear; y <= tracedlast(); ++y) {
+            const double v = traced(y);
+            if (!(v >= 0.0) || !std::isfinite(v)) {
+                return 0;
+            }
+        }
+        std::size_t good = 0;  // a candidate known to pass, and one known to fail
+        double goodpeak = peak;
+        if (passesafter(count - 1, peak)) {
+            runpeak = peak;
+            return count;
+        }
+        std::size_t bad = count - 1;
+        while (bad - good > 1) {
+            const std::size_t middle = good + (bad - good) / 2;
+            if (passesafter(middle, peak)) {
+                good = middle;
+                goodpeak = peak;
+            } else {
+                bad = middle;
+            }
+        }
+        runpeak = goodpeak;
+        return good + 1;
+    }
+
+    // Whether the traced candidate passes the cap test after `booked` others of its curve have
+    // been booked, and the peak it leaves (the test stops at the first total over the cap).
+    bool passesafter(std::size_t booked, double& peak)
+    {
+        peak = state.peaktrial;
+        if (overcap(peak)) {
+            return false;
+        }
+        for (long long y = currentyear; y <= tracedlast(); ++y) {
+            const double v = traced(y);
+            ++work;
+            const double* entry = entryat(state.capprofile, capindex(y));
+            const double total = entry == nullptr ? 0.0
+                                 : booked == 0   ? *entry
+                                                 : repeatedsum(*entry, v, static_cast<long long>(booked), work);
+            const double trial = total + v;
+            if (trial > peak) {
+                peak = trial;
+                if (overcap(peak)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // `count` candidates of the traced curve of URR u and life L accepted one after another, their
+    // last peak `runpeak`: booked and put on line.
+    void acceptrun(std::size_t count, double runpeak, double u, double life)
+    {
+        bookcandidates(count);
+        state.peaktrial = runpeak;
+        state.peakaccepted = runpeak;
+        work += static_cast<long long>(count);
+        const cwells well = onlinewell(u, life);
+        makeroom(state.online, state.online.size() + count);
+        state.online.insert(state.online.end(), count, well);
+    }
+
+    // The traced candidate's trial total in the year where the field's last traced rejection was
+    // found passes the cap: the candidate is rejected.
+    bool overcapatwitness()
+    {
+        const long long witness = currentyear + state.capwitness;
+        if (state.capwitness <= 0 || witness > tracedlast()) {
+            return false;
+        }
+        work += 2;
+        const double trial = entryor0(state.capprofile, capindex(witness)) + tracedonce(witness);
+        return trial > state.peaktrial && overcap(trial);
+    }
+
+    // A peak whose weight passes the cap limit: no candidate is accepted with it.
+    bool overcap(double peak) const { return !(settings.caplimit >= peak * settings.capfactor); }
+
+    bool reject()
+    {
         state.peaktrial = state.peakaccepted;
         return false;
+    }
+
+    // The traced candidate's production in year y, without tracing the years before it.
+    double tracedonce(long long y)
+    {
+        const auto k = static_cast<std::size_t>(y - currentyear);
+        return k < curve.size() ? curve[k] : production(tracedurr_, currentyear, static_cast<double>(y));
     }
 
     // Books the traced candidate, `wells` times over (1.0 * x is x to the bit).
     void bookcandidate(double wells = 1.0)
     {
-        const long long last = currentyear + static_cast<long long>(curve.size()) - 1;
+        const long long last = tracedlast();
         for (long long y = currentyear; y <= last; ++y) {
+            ++work;
             book(y, wells * traced(y), 1.0);
+        }
+    }
+
+    // Books `count` candidates of the traced curve one after the other.
+    void bookcandidates(std::size_t count)
+    {
+        if (count == 0) {
+            return;
+        }
+        const long long last = tracedlast();
+        for (long long y = currentyear; y <= last; ++y) {
+            booktimes(y, traced(y), count);
         }
     }
 
     // The traced candidate of URR u and life L as it goes on line, its first year's production
     // taken off.
-    cwells onlinewell(double u, double life) const
+    cwells onlinewell(double u, double life)
     {
         const double start = currentyear;
-        const double first = curve.empty() ? production(u, start, start) : curve.front();
+        const double first = curvelength == 0 ? production(u, start, start) : traced(currentyear);
         return {start, life, u - first, u};
     }
 
@@ -198,6 +366,7 @@ bool samecurve(const cwells& a, const cwells& b)
 // this year's volume.
 void fieldstep::deplete()
 {
+    work += static_cast<long long>(state.online.size());
     depleteunits(
         state.prevonline, state.online,
         [this](std::vector<cwells>& wells, std::size_t count) { makeroom(wells, count); },
@@ -215,6 +384,10 @@ void fieldstep::reopen(double target, double& reached)
     const std::size_t tries = toreopen > 0.0 ? static_cast<std::size_t>(toreopen) : 0;
 
     std::vector<std::size_t> rejectedat;
+    // Without the cap nothing reads the lists between two bookings: the candidates that follow each
+    // other with one curve are booked together when the next curve comes (or at the end), each
+    // year's entries taking their additions at once.
+    std::size_t unbooked = 0;
     // A rejected candidate leaves the cap profile and the peaks as they were, so the next one of
     // the same curve (the same remaining volume, to the bit) is rejected too while nothing has been
     // booked since: it is not tested again.
@@ -234,7 +407,28 @@ void fieldstep::reopen(double target, double& reached)
         extendcapprofile(life);
         const bool sameasrejected = lastrejected && samebits(rejectedvolume, u);
         if (!sameasrejected) {
+            if (unbooked > 0 && !(samebits(tracedurr_, u) && samebits(tracedlife_, life))) {
+                bookcandidates(unbooked);
+                unbooked = 0;
+            }
             tracecurve(u, life);
+        }
+        if (settings.capfactor > 0 && !sameasrejected && candidate.remaining >= 0) {
+            // The waiting wells after this one that are stored with the same volume (so with the
+            // same curve) are tried under the cap as one run.
+            std::size_t run = 1;
+            while (tried + run < tries && samebits(state.waiting.at(position - run).remaining, u)) {
+                ++run;
+            }
+            work += static_cast<long long>(run);
+            double runpeak = 0.0;
+            const std::size_t accepted = acceptedrun(run, runpeak);
+            if (accepted > 0) {
+                acceptrun(accepted, runpeak, u, life);
+                lastrejected = false;
+                tried += accepted - 1;
+                continue;
+            }
         }
         if (settings.capfactor > 0 && (sameasrejected || !captest())) {
             ++rejected;
@@ -244,9 +438,14 @@ void fieldstep::reopen(double target, double& reached)
             continue;
         }
         lastrejected = false;
-        bookcandidate();
+        if (settings.capfactor > 0) {
+            bookcandidate();
+        } else {
+            ++unbooked;
+        }
         putonline(u, life);
     }
+    bookcandidates(unbooked);
     // The wells not tried stay at the front, in order; the rejected ones follow them, in the order
     // they were taken from the list reversed.
     std::vector<cwells> rejectedwells;
@@ -254,6 +453,7 @@ void fieldstep::reopen(double target, double& reached)
     for (auto it = rejectedat.rbegin(); it != rejectedat.rend(); ++it) {
         rejectedwells.push_back(state.waiting.at(*it));
     }
+    work += static_cast<long long>(tries + rejectedwells.size());
     state.waiting.resize(n - tries);
     state.waiting.insert(state.waiting.end(), rejectedwells.begin(), rejectedwells.end());
     reached = count + reached > target ? target : reached + count;
@@ -282,7 +482,17 @@ void fieldstep::generate(double target, double reached)
         // profile and peaks, and is rejected without a test.
         bool onerejected = false;
         for (long long c = truncatedint(reached + 1); c <= last; ++c) {
+            ++work;
             extendcapprofile(life);
+            if (!onerejected) {
+                double runpeak = 0.0;
+                const std::size_t accepted = acceptedrun(static_cast<std::size_t>(last - c + 1), runpeak);
+                if (accepted > 0) {
+                    acceptrun(accepted, runpeak, newwellurr, life);
+                    c += static_cast<long long>(accepted) - 1;
+                    continue;
+                }
+            }
             if (!onerejected && captest()) {
                 bookcandidate();
                 putonline(newwellurr, life);
@@ -299,6 +509,7 @@ void fieldstep::generate(double target, double reached)
     // At most the field's maximwells, which the input checks bound with the set's wells.
     const int wells = state.generated - state.generatedprev;
     if (wells > 0) {
+        work += wells;
         makeroom(state.online, state.online.size() + static_cast<std::size_t>(wells));
         state.online.insert(state.online.end(), static_cast<std::size_t>(wells), onlinewell(newwellurr, life));
     }
@@ -311,6 +522,7 @@ void fieldstep::shut()
     const double toshut = state.wellsprev - state.wellstarget;
     state.shutnetprev = state.shutnet;
     state.shutnet += toshut;
+    work += sortunits(state.online.size());
     wellpair choice = shuttingwells(std::move(state.online), toshut, out);
     state.wellstarget += choice.shortfall;
     state.shutnet -= choice.shortfall;
@@ -333,21 +545,27 @@ void fieldstep::shut()
         state.waiting.push_back(well);
     }
     state.shuttotal += static_cast<double>(choice.shut.size());
+    work += 2 * static_cast<long long>(choice.shut.size());
+    // The shut wells that follow each other with one curve and one life take the same production
+    // off the same years: each year's entries take the run's count of subtractions at once.
     std::pmr::vector<double> years(scratch);
-    const cwells* yearsof = nullptr;
-    for (std::size_t i = 0; i < choice.shut.size(); ++i) {
+    for (std::size_t i = 0; i < choice.shut.size();) {
         const cwells& well = choice.shut[i];
+        std::size_t run = 1;
+        while (i + run < choice.shut.size() && samecurve(well, choice.shut[i + run]) &&
+               samebits(well.endyear, choice.shut[i + run].endyear)) {
+            ++run;
+        }
         const int last = truncatedint(well.endyear);
-        if (yearsof == nullptr || !samecurve(*yearsof, well) || !samebits(yearsof->endyear, well.endyear)) {
-            years.clear();
-            for (long long y = currentyear; y <= last; ++y) {
-                years.push_back(y == currentyear ? thisyears[i] : production(well.urr, well.startyear, y));
-            }
-            yearsof = &well;
+        years.clear();
+        for (long long y = currentyear; y <= last; ++y) {
+            ++work;
+            years.push_back(y == currentyear ? thisyears[i] : production(well.urr, well.startyear, y));
         }
         for (long long y = currentyear; y <= last; ++y) {
-            book(y, years[static_cast<std::size_t>(y - currentyear)], -1.0);
+            booktimes(y, -1.0 * years[static_cast<std::size_t>(y - currentyear)], run);
         }
+        i += run;
     }
 }
 
@@ -472,9 +690,11 @@ wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, 
     state.thisyear = entryor0(state.profile, yearindex - 1.0);
     state.lastyear = step.lastyear;
     state.caprejections = step.rejected;
+    state.workunits = step.work + stepunits;
     if (!state.active) {
         // The field has ended and is not stepped again: the room its lists kept for wells goes
         // back for the fields still to come.
+        state.workunits += static_cast<long long>(state.prevonline.size() + state.online.size() + state.waiting.size());
         state.prevonline.shrink_to_fit();
         state.online.shrink_to_fit();
         state.waiting.shrink_to_fit();

@@ -816,4 +816,40 @@ TEST(DepositStep, ReservesOfZeroTakeTheLimitOfTheLaw)
 }
 
 }  // namespace
+TEST(DepositStep, WorkunitsGrowWithTheMinesAndTheYearsTouched)
+{
+    // A mine opened counts its life's years (traced, booked); many mines opened at once with the
+    // cap off count each mine put on line; each capped candidate counts its own years.
+    const auto opening = [](double mines, double capfactor) {
+        depositsettings set = quietsettings();
+        set.capfactor = capfactor;
+        set.caplimit = 1e9;
+        painful st = quietstate();
+        st.minestarget = mines;
+        std::ostringstream out;
+        return painfulmodelproc(st, set, passat(1), out).workunits;
+    };
+    EXPECT_GE(opening(1, 0), 12);
+    EXPECT_LT(opening(1, 0), 12 * 10);
+    EXPECT_GE(opening(1000, 0), 1000);
+    EXPECT_LT(opening(1000, 0), 1000 * 3);
+    EXPECT_GE(opening(100, 1), 100 * 12 * 3);
+    EXPECT_LT(opening(100, 1), 100 * 12 * 12);
+
+    // A deposit whose cap rejects its mines year after year counts, for each mine it tries, the
+    // mine's years, not the profile's length, which grows with the years it waits.
+    depositsettings set = quietsettings();
+    set.capfactor = 1;
+    set.caplimit = 0;
+    painful st = quietstate();
+    st.minestarget = 1;
+    std::ostringstream out;
+    for (int yearindex = 1; yearindex <= 1000; ++yearindex) {
+        st = painfulmodelproc(st, set, passat(yearindex), out);
+    }
+    EXPECT_GT(st.profile.size(), 1000u);
+    EXPECT_GT(st.waiting.size(), 10u);
+    EXPECT_LT(st.workunits, 100 * static_cast<long long>(st.waiting.size() + 1));
+}
+
 }  // namespace supplysim

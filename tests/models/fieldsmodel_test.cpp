@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <math.h>
 #include <numeric>
@@ -64,7 +65,7 @@ std::size_t fieldcount(const wellpainfulfields& s)
           s.shuttotal.size(), s.cumprodprev.size(), s.wellscontinuous.size(), s.generated.size(),
           s.generatedprev.size(), s.fieldstart.size(), s.profile.size(), s.lastyear.size(),
           s.generatedurr.size(), s.maximwells.size(), s.wellratefactor.size(), s.wellratefactorold.size(),
-          s.finalpush.size()}) {
+          s.finalpush.size(), s.capwitness.size()}) {
         EXPECT_EQ(size, n);
     }
     return n;
@@ -376,6 +377,23 @@ TEST(Fieldsmodel, SquaresAreTheCLibrarysPow)
     countfields(state, settings, production, 0.0);
     EXPECT_EQ(state.fieldscontinuous, grown);
     EXPECT_EQ(state.fieldstarget, std::ceil(grown));
+}
+
+TEST(Fieldsmodel, WorkunitsAreTheFieldsWorkAndOneAFieldVisited)
+{
+    setrun f;
+    wellpainfulfields state = startfieldsstate();
+    for (int year = 2000; year < 2040 && state.setalive; ++year) {
+        // The fields' own counts, from the same state stepped field by field.
+        const wellpainfulfields before = state;
+        state = f.step(std::move(state), year);
+        const std::size_t visited = std::min<std::size_t>(fieldcount(state), static_cast<std::size_t>(before.fieldstarget));
+        EXPECT_GE(state.workunits, static_cast<long long>(1 + visited)) << year;
+    }
+    // A set whose fields each book wells counts at least their lives: 17 years a well.
+    setrun g;
+    const wellpainfulfields first = g.step(startfieldsstate(), 2000);
+    EXPECT_GE(first.workunits, 1 + 1 + 1 + 17);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
+#include <string>
 
 #include "models/fields.h"
 
@@ -514,6 +516,281 @@ TEST(Wellmodelproc, GeneratedWellsOfUrrZeroBookNothing)
         EXPECT_TRUE(after.online.empty()) << capfactor;
         ASSERT_EQ(after.waiting.size(), 1u);
         EXPECT_EQ(after.waiting[0].urr, 1000.0);
+    }
+}
+
+// The cap test as a whole trace decides it: the candidate passes when caplimit is at or above
+// capfactor times the peak of peakaccepted and every year's trial total.
+bool passeswholetrace(const wellmodelsettings& s, const wellpainful& state, double u, double start)
+{
+    const double life = well_life(u, u * s.declinefrac, u * s.peakfrac, start, s.finalfrac, s.rampyears);
+    double peak = state.peaktrial;
+    for (double y = start; y <= life; y += 1) {
+        const double trial = state.capprofile.at(static_cast<std::size_t>(y - s.startbase)) + p(s, u, start, y);
+        peak = trial > peak ? trial : peak;
+    }
+    return s.caplimit >= peak * s.capfactor;
+}
+
+void expectsamefield(const wellpainful& a, const wellpainful& b, const std::string& what)
+{
+    EXPECT_EQ(a.peakaccepted, b.peakaccepted) << what;
+    EXPECT_EQ(a.peaktrial, b.peaktrial) << what;
+    EXPECT_EQ(a.profile, b.profile) << what;
+    EXPECT_EQ(a.capprofile, b.capprofile) << what;
+    ASSERT_EQ(a.online.size(), b.online.size()) << what;
+    ASSERT_EQ(a.waiting.size(), b.waiting.size()) << what;
+    for (std::size_t i = 0; i < a.waiting.size(); ++i) {
+        EXPECT_EQ(a.waiting[i].remaining, b.waiting[i].remaining) << what;
+        EXPECT_EQ(a.waiting[i].startyear, b.waiting[i].startyear) << what;
+    }
+    for (std::size_t i = 0; i < a.online.size(); ++i) {
+        EXPECT_EQ(a.online[i].remaining, b.online[i].remaining) << what;
+    }
+    EXPECT_EQ(a.wellstarget, b.wellstarget) << what;
+    EXPECT_EQ(a.caprejections, b.caprejections) << what;
+}
+
+TEST(Wellmodelproc, CapTestStoppingEarlyDecidesAsTheWholeTrace)
+{
+    // A waiting well of URR 50 (peak 5, booked 2002 to 2019) reopened in 2002 under a limit of 6,
+    // against booked totals that pass the limit early, late, at the last year only, nowhere, or
+    // meet it exactly; and a carried peak already over it. Wherever the test looks first, the
+    // field comes out the same, and accepted exactly when the whole trace accepts.
+    struct Case {
+        const char* what;
+        double year;    // the year of a bump in the booked totals (0: none)
+        double height;  // its height
+        double peak;    // the carried peaks
+    };
+    stepper f;
+    f.settings.capfactor = 1.0;
+    f.settings.caplimit = 6;
+    const double plateau = p(f.settings, 50, 2002, 2006);
+    const Case cases[] = {
+        {"nothing booked", 0, 0, 0},
+        {"over the limit in the first year", 2002, 5.9, 0},
+        {"over the limit in the plateau", 2010, 1.5, 0},
+        {"over the limit in the last year alone", 2019, 6.5, 0},
+        {"at the limit exactly", 2008, 6 - plateau, 0},
+        {"just over it", 2008, std::nextafter(6 - plateau, 7.0), 0},
+        {"the carried peak over it", 0, 0, 6.5},
+        {"the carried peak at it", 0, 0, 6},
+    };
+    for (const Case& c : cases) {
+        wellpainful s = idlefield();
+        s.capprofile.assign(20, 0.0);
+        if (c.year != 0) {
+            s.capprofile.at(static_cast<std::size_t>(c.year - 2000)) = c.height;
+        }
+        s.peakaccepted = c.peak;
+        s.peaktrial = c.peak;
+        s.waiting = {waitingwell(50)};
+        s.wellsprev = 0;
+        s.wellstarget = 1;
+        s.generated = 1;
+        const bool accepted = passeswholetrace(f.settings, s, 50, 2002);
+        wellpainful first;
+        for (const int witness : {0, 1, 4, 8, 17, 18, 40}) {
+            s.capwitness = witness;
+            const wellpainful r = f.step(s, 3);
+            EXPECT_EQ(r.online.size(), accepted ? 1u : 0u) << c.what << " witness " << witness;
+            if (witness == 0) {
+                first = r;
+            } else {
+                expectsamefield(r, first, std::string(c.what) + " witness " + std::to_string(witness));
+            }
+        }
+    }
+}
+
+TEST(Wellmodelproc, WaitingFieldCarriesWhereItsCapTestLooksFirst)
+{
+    // A field whose wells wait, year after year, under booked totals that the wells' plateau
+    // takes over the limit: the first traced rejection notes the year, and the field then comes
+    // out of every year as it does when it forgets it (and so traces from the start).
+    stepper f;
+    f.settings.capfactor = 1.0;
+    f.settings.caplimit = 6;
+    wellpainful s = idlefield();
+    s.capprofile.assign(200, 1.5);
+    s.waiting = {waitingwell(50)};
+    s.wellsprev = 0;
+    s.wellstarget = 1;
+    s.generated = 1;
+    wellpainful carried = s;
+    wellpainful forgotten = s;
+    for (int yearindex = 3; yearindex < 60; ++yearindex) {
+        forgotten.capwitness = 0;
+        carried = f.step(carried, yearindex);
+        forgotten = f.step(forgotten, yearindex);
+        expectsamefield(carried, forgotten, "year index " + std::to_string(yearindex));
+        EXPECT_TRUE(carried.online.empty());
+    }
+    EXPECT_EQ(carried.capwitness, 2);  // the first year past the 2-year ramp
+    EXPECT_GT(carried.waiting.size(), 1u);
+}
+
+TEST(Wellmodelproc, WorkunitsGrowWithTheWorkOfTheSlowPaths)
+{
+    // Booking a well counts each year of its life; a longer curve counts in proportion.
+    stepper shortcurve;
+    stepper longcurve;
+    longcurve.settings.peakfrac = 0.001;  // about 1,400 years
+    const long long shortwork = shortcurve.step(newfieldstate(2000), 1).workunits;
+    const wellpainful longfield = longcurve.step(newfieldstate(2000), 1);
+    const double years = longfield.lastyear - 2000 + 1;
+    EXPECT_GE(shortwork, 17);
+    EXPECT_LT(shortwork, 17 * 10);
+    EXPECT_GE(static_cast<double>(longfield.workunits), 3 * years);  // traced, booked, profile grown
+    EXPECT_LT(static_cast<double>(longfield.workunits), 10 * years);
+
+    // A rejection found in the year the cap test looks first counts a few units, one found by a
+    // trace the years traced, and nothing but the step when the carried peak alone rejects.
+    stepper f;
+    f.settings.peakfrac = 0.001;
+    f.settings.capfactor = 1.0;
+    f.settings.caplimit = 1;
+    wellpainful s = idlefield();
+    s.profile.assign(3000, 0.0);  // booked far enough ahead: the candidates do not extend it
+    s.lastyear = 4999;
+    s.capprofile.assign(3000, 0.0);
+    s.capprofile.at(1000) = 0.99;  // the candidate's plateau (0.05) takes year 3000 over the limit
+    s.waiting = {waitingwell(50)};
+    s.wellsprev = 0;
+    s.wellstarget = 1;
+    s.generated = 1;
+    const wellpainful traced = f.step(s, 3);
+    EXPECT_EQ(traced.capwitness, 998);
+    EXPECT_GE(traced.workunits, 2 * 998);
+    EXPECT_LT(traced.workunits, 10 * 1000 + 3000);
+    s.capwitness = 998;
+    const wellpainful looked = f.step(s, 3);
+    EXPECT_LT(looked.workunits, traced.workunits / 10);
+    // Twenty waiting wells of one volume, all rejected: as cheap as one once the year is known.
+    wellpainful twenty = s;
+    twenty.waiting.assign(20, waitingwell(50));
+    twenty.wellstarget = 20;
+    twenty.generated = 20;
+    const wellpainful alike = f.step(twenty, 3);
+    EXPECT_TRUE(alike.online.empty());
+    EXPECT_EQ(alike.waiting.size(), 20u);
+    EXPECT_LT(alike.workunits, traced.workunits / 10);
+    s.peakaccepted = 2;
+    s.peaktrial = 2;
+    EXPECT_LT(f.step(s, 3).workunits, 50);
+
+    // Shutting n wells of one curve counts the wells (their choice and their move), not n lives.
+    const auto shutting = [](std::size_t n) {
+        stepper g;
+        wellpainful t = idlefield();
+        t.online.assign(n, {2001, 2018, 90, 100});
+        t.profile.assign(20, 0.0);
+        t.capprofile.assign(20, 0.0);
+        t.lastyear = 2019;
+        t.wellsprev = static_cast<double>(n);
+        t.wellstarget = 0;
+        return g.step(t, 3).workunits;
+    };
+    const long long few = shutting(10);
+    const long long many = shutting(10000);
+    EXPECT_GT(many, 10000 * 3);
+    EXPECT_LT(many, 10000 * 30);
+    EXPECT_GT(few, 17);
+}
+
+// Candidates of one curve (URR u, from the step's year `start`) tried one after another as the cap
+// test does it, each accepted one booked into both lists before the next is tried, the first
+// rejection ending the run: the reference for the field step, which tries such a run at once.
+struct onebyone {
+    std::vector<double> profile;
+    std::vector<double> capprofile;
+    double peak = 0.0;
+    std::size_t accepted = 0;
+};
+
+onebyone tryonebyone(const wellmodelsettings& s, const wellpainful& before, const wellpainful& after, double u,
+                     double start, std::size_t count)
+{
+    onebyone r;
+    r.profile = before.profile;
+    r.profile.resize(after.profile.size(), 0.0);
+    r.capprofile = before.capprofile;
+    r.capprofile.resize(after.capprofile.size(), 0.0);
+    r.peak = before.peaktrial;
+    const double life = well_life(u, u * s.declinefrac, u * s.peakfrac, start, s.finalfrac, s.rampyears);
+    for (std::size_t k = 0; k < count; ++k) {
+        double peak = r.peak;
+        for (double y = start; y <= life; y += 1) {
+            const double trial = r.capprofile.at(static_cast<std::size_t>(y - s.startbase)) + p(s, u, start, y);
+            peak = trial > peak ? trial : peak;
+        }
+        if (!(s.caplimit >= peak * s.capfactor)) {
+            break;
+        }
+        r.peak = peak;
+        ++r.accepted;
+        for (double y = start; y <= life; y += 1) {
+            r.profile.at(static_cast<std::size_t>(y - s.fieldstart)) += p(s, u, start, y);
+            r.capprofile.at(static_cast<std::size_t>(y - s.startbase)) += p(s, u, start, y);
+        }
+    }
+    return r;
+}
+
+TEST(Wellmodelproc, CandidatesOfOneCurveUnderTheCapAreTriedAsOneByOne)
+{
+    // Waiting wells of one volume reopened, and new wells generated, under limits that accept
+    // none, one, some or all of them, against booked totals whose sums round: the field comes
+    // out as when each is tested and booked in turn.
+    struct Case {
+        double caplimit;
+        std::size_t count;
+    };
+    const Case cases[] = {{4, 2}, {6, 2}, {6, 7}, {17.3, 7}, {17.3, 50}, {40, 50}, {90, 13}, {400, 200}, {1e9, 50}};
+    for (const Case& c : cases) {
+        const std::string what = "limit " + std::to_string(c.caplimit) + " count " + std::to_string(c.count);
+        stepper f;
+        f.settings.capfactor = 1.0;
+        f.settings.caplimit = c.caplimit;
+        wellpainful s = idlefield();
+        s.capprofile.clear();
+        for (int i = 0; i < 25; ++i) {
+            s.capprofile.push_back(1.0 / 3 + 0.1 * (i % 7));
+        }
+        s.waiting.assign(c.count, waitingwell(50));
+        s.waiting.insert(s.waiting.begin(), waitingwell(30));  // not tried
+        s.wellsprev = 0;
+        s.wellstarget = static_cast<double>(c.count);
+        s.generated = static_cast<int>(c.count) + 1;
+        const wellpainful r = f.step(s, 3);
+        const onebyone ref = tryonebyone(f.settings, s, r, 50, 2002, c.count);
+        EXPECT_EQ(r.online.size(), ref.accepted) << what;
+        EXPECT_EQ(r.waiting.size(), c.count + 1 - ref.accepted) << what;
+        EXPECT_EQ(r.capprofile, ref.capprofile) << what;
+        EXPECT_EQ(r.profile, ref.profile) << what;
+        EXPECT_EQ(r.peakaccepted, ref.accepted > 0 ? ref.peak : 0.0) << what;
+        EXPECT_EQ(r.peaktrial, r.peakaccepted) << what;
+
+        // The same count generated in a field's first step: wells of URR 100 (peak 10).
+        stepper g;
+        g.settings.capfactor = 1.0;
+        g.settings.caplimit = 2 * c.caplimit;
+        g.settings.maximwells = 1000;
+        g.settings.wellcurvescale = 1000;
+        g.settings.fieldurr = 100000;
+        wellpainful t = newfieldstate(2000);
+        for (int i = 0; i < 24; ++i) {
+            t.capprofile.push_back(1.0 / 3 + 0.1 * (i % 7));
+        }
+        t.wellstarget = static_cast<double>(c.count);
+        const wellpainful q = g.step(t, 1);
+        const onebyone gref = tryonebyone(g.settings, t, q, 100, 2000, c.count);
+        EXPECT_EQ(q.online.size(), gref.accepted) << what;
+        EXPECT_EQ(q.waiting.size(), c.count - gref.accepted) << what;
+        EXPECT_EQ(q.capprofile, gref.capprofile) << what;
+        EXPECT_EQ(q.profile, gref.profile) << what;
+        EXPECT_EQ(q.peakaccepted, gref.accepted > 0 ? gref.peak : 0.0) << what;
     }
 }
 
