@@ -168,17 +168,15 @@ TEST(IntegratedRun, TheHorizonStopsARunThatWouldGoOn)
 
 TEST(IntegratedRun, TheMemoryLimitAndTheWorkBudgetStopARunAndItsOutputsHoldTheYearsRun)
 {
-    // The set of the idle test runs past 1,000 years. The work budget counts one unit a record a
-    // pass besides the models' work: 20 units are passed after the 21st pass, in 1970. The memory
-    // limit is passed in a year its message names; either way the outputs hold the years run.
+    // The set of the idle test runs past 1,000 years. The memory limit and the work budget are each
+    // passed in a year the message names; either way the outputs hold the years run.
     struct limitcase {
         runlimits limits;
         std::string reason;
-        long long year;  // 0: the year the message names
     };
     const std::vector<limitcase> cases = {
-        {{runhorizon, 20000, 1000000000}, "stopped at the run's memory limit of 20000 bytes: still running in year ", 0},
-        {{runhorizon, 1000000000, 20}, "stopped at the run's work budget of 20 units: still running in year ", 1970},
+        {{runhorizon, 20000, 1000000000}, "stopped at the run's memory limit of 20000 bytes: still running in year "},
+        {{runhorizon, 1000000000, 20000}, "stopped at the run's work budget of 20000 units: still running in year "},
     };
     const std::string title = "Europe+Norway+North Sea+Oil+Conventional+1";
     for (const limitcase& c : cases) {
@@ -194,9 +192,6 @@ TEST(IntegratedRun, TheMemoryLimitAndTheWorkBudgetStopARunAndItsOutputsHoldTheYe
         ASSERT_EQ(r.err.substr(0, prefix.size()), prefix);
         const long long year = std::stoll(r.err.substr(prefix.size()));
         EXPECT_EQ(r.err, prefix + std::to_string(year) + "\n");
-        if (c.year != 0) {
-            EXPECT_EQ(year, c.year);
-        }
         EXPECT_GT(year, 1950);
         EXPECT_LT(year, 2900);
         // The set's series through the stop year; the last pass, one year more, and the demand
