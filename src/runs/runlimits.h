@@ -26,7 +26,10 @@ namespace supplysim {
 
 // What a run may take: its year columns, the bytes it is charged and the units of work it does.
 inline constexpr double runmemorylimit = 3.0 * 1024 * 1024 * 1024;
-inline constexpr long long runworkbudget = 200000000000LL;
+// The budget of work is set from measurement: the slowest runs measured do about 39 million units a
+// second (100,000 waiting fields, whose steps go to memory traffic), so a run ends within about
+// five minutes, while the largest base of the benchmark does 418 million units in all.
+inline constexpr long long runworkbudget = 12000000000LL;
 
 struct runlimits {
     int horizon = runhorizon;                // year columns, from the earliest first year of any series
