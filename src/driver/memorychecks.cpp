@@ -3,6 +3,7 @@
 // refused with a message instead of ending in a crash.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "driver/columns.h"
@@ -13,8 +14,15 @@ namespace supplysim {
 
 namespace {
 
+// A whole count or size for a message; one past the range of a 64-bit integer in the default
+// number format.
 std::string bound(double value)
 {
+    if (!(std::fabs(value) < 9.0e18)) {
+        std::ostringstream text;
+        text << value;
+        return text.str();
+    }
     return std::to_string(static_cast<long long>(value));
 }
 
@@ -80,7 +88,13 @@ void checkmemoryinputs(const inputtables& tables, problemlist& problems)
             problems.push_back(cellproblem(tables.fieldpath, row, fieldcolumn::numberfields,
                                            "more than " + bound(maxfieldsperset) + " fields in one set"));
         }
-        countset(count, f, finalfrac);
+        // A set whose counts another check refused (a totalurr past the largest float, say) is
+        // named there; its counts would only swell the total.
+        if (!problems.refused(tables.fieldpath, row,
+                              {fieldcolumn::numberwells, fieldcolumn::maxwellurr, fieldcolumn::numberfields,
+                               fieldcolumn::totalurr})) {
+            countset(count, f, finalfrac);
+        }
     }
     for (std::size_t i = 0; i < tables.deposits.size(); ++i) {
         const reservdata& d = tables.deposits[i];

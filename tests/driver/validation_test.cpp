@@ -521,6 +521,10 @@ TEST(RunRefusal, TheWholeRunsWellsFieldsAndMinesMustFitTheMemoryLimit)
         {"wells and mines each within, together over", setline("1e7", "1"), repeated(depositline("3.6e7"), 3),
          "/Inputs/Mine.csv: the field sets and deposits together may hold 10000001 wells, 1 field and 3000000 "
          "mines"},
+        // Its own check names the totalurr; its 5e45 wells would only swell the run's total.
+        {"a set whose totalurr is refused adds nothing",
+         "Asia,China,North,Oil,Conv,1,1950,0.5,2,0.1,0.6,1.0,20,1000,1,1.5,1e47\n", "",
+         "/Inputs/Field.csv:2:17: value '1e47': totalurr must fit a 32-bit float"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
