@@ -581,6 +581,17 @@ bool sameseries(const std::vector<supplysim::mypair>& a, const std::vector<suppl
     return true;
 }
 
+// Every file is written; a cell that is not finite (a value of a series that is not finite, or a
+// total past the largest float) is named and fails the write.
+void requirewritten(const supplysim::fuzzing::fuzzfolder& folder, const std::vector<supplysim::returningdata>& results,
+                    std::ostream& out)
+{
+    std::ostringstream err;
+    const bool written = supplysim::writeoutputs(folder.base().string(), results, out, err);
+    supplysim::fuzzing::require(written || (err.str().find(" not finite, ") != std::string::npos &&
+                                            err.str().find("could not write") == std::string::npos));
+}
+
 // The run held within a memory limit or a work budget (g.budgetcase) at the figure its meter shows
 // without it, at one below, and at half of it.
 void checkbudgets(const supplysim::inputtables& tables, const generated& g, const supplysim::fuzzing::fuzzfolder& folder)
@@ -634,8 +645,7 @@ void checkbudgets(const supplysim::inputtables& tables, const generated& g, cons
                 fuzzing::require(sameseries(held[i].series, free[i].series, held[i].series.size()));
             }
         }
-        std::ostringstream err;
-        fuzzing::require(writeoutputs(folder.base().string(), held, out, err));
+        requirewritten(folder, held, out);
     }
 }
 
@@ -769,12 +779,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 return s.title == r.title;
             }));
         }
-        std::ostringstream err;
-        // Every file is written; a cell that is not finite (a value of a series named above, or a
-        // total past the largest float) is named and fails the write.
-        const bool written = writeoutputs(folder.base().string(), results, out, err);
-        fuzzing::require(written || (err.str().find(" not finite, ") != std::string::npos &&
-                                     err.str().find("could not write") == std::string::npos));
+        requirewritten(folder, results, out);
     }
     if (g.budgetcase != 0) {
         checkbudgets(tables, g, folder);
