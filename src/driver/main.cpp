@@ -19,7 +19,8 @@ int main(int argc, char** argv)
         std::cerr << "supplysim: error: " << closed << "; the run does not start\n";
         return 1;
     }
-    // The reports keep many files open at once.
+    // A run may need more descriptors than a low soft limit gives: the raw summary, the reports
+    // and the output folders are open at once.
     supplysim::raiseopenfileslimit();
     // A reader that leaves early (`supplysim BASEDIR | head`) only ends the progress and the
     // messages on standard output; the run goes on and writes its results.

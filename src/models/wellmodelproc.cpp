@@ -176,18 +176,11 @@ struct fieldstep {
             if (overcapatwitness()) {
                 return reject();
             }
-            const long long last = tracedlast();
-            double peak = state.peaktrial;
-            for (long long y = currentyear; y <= last; ++y) {
-                const double trial = entryor0(state.capprofile, capindex(y)) + traced(y);
-                ++work;
-                if (trial > peak) {
-                    peak = trial;
-                    if (overcap(peak)) {
-                        state.capwitness = static_cast<int>(y - currentyear);
-                        return reject();
-                    }
-                }
+            double peak = 0.0;
+            long long over = currentyear;
+            if (!passesafter(0, peak, &over)) {
+                state.capwitness = static_cast<int>(over - currentyear);
+                return reject();
             }
             state.peaktrial = peak;
         }
@@ -241,8 +234,9 @@ struct fieldstep {
     }
 
     // Whether the traced candidate passes the cap test after `booked` others of its curve have
-    // been booked, and the peak it leaves (the test stops at the first total over the cap).
-    bool passesafter(std::size_t booked, double& peak)
+    // been booked, and the peak it leaves (the test stops at the first total over the cap, whose
+    // year goes to `over` when given).
+    bool passesafter(std::size_t booked, double& peak, long long* over = nullptr)
     {
         peak = state.peaktrial;
         if (overcap(peak)) {
@@ -259,6 +253,9 @@ struct fieldstep {
             if (trial > peak) {
                 peak = trial;
                 if (overcap(peak)) {
+                    if (over != nullptr) {
+                        *over = y;
+                    }
                     return false;
                 }
             }
