@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "models/mines.h"
+#include "models/minecurve.h"
 #include "models/wells.h"
 
 extern char** environ;

@@ -11,91 +11,88 @@
 #include <iosfwd>
 #include <vector>
 
-#include "models/mines.h"
 #include "models/disruptions.h"
+#include "models/minecurve.h"
+#include "models/newmine.h"  // the run's set-up sizes a deposit's first mine with it
 
 namespace supplysim {
 
-// The carried state of one deposit, as one yearly step returns it and the next one takes it.
+// The carried state of one deposit, as one yearly step returns it and the next one takes it. The
+// run's set-up (startdeposit) gives the first call's values; the step sets every member, and the
+// run passes it all back the next year. Counts of mines are whole values held in doubles.
 struct painful {
-    double peakaccepted = 0.0;          // peak of the trial totals the cap test accepted
-    double peaktrial = 0.0;             // running peak of the trial totals
-    std::vector<double> profile;        // production booked per year, profile frame
-    double lastyear = 0.0;              // last calendar year covered by profile (whole)
-    std::vector<cmines> prevonline;     // online as it was when depletion began
-    std::vector<cmines> online;         // producing mines
-    std::vector<cmines> waiting;        // mines not producing (rejected or shut)
-    double minestarget = 0.0;           // mines wanted next year
-    double minesprev = 0.0;             // mines of the year just modelled
-    double cumprod = 0.0;               // cumulative production up to the year before
-    bool indisruption = false;          // a disruption is in force
-    bool indisruptionprev = false;      // indisruption at the start of the bookkeeping
-    double disruptionindex = 0.0;       // 1-based position of the disruption in force
-    bool disruptionflag = true;         // cleared when a disruption starts
-    double reservesatdisruption = 0.0;  // reserves when the disruption started
-    double targetatdisruption = 0.0;    // minestarget when the disruption started
-    double onlineatdisruption = 0.0;    // online mines when the disruption started
-    double shutnet = 0.0;               // net count of mines shut
+    double peakaccepted = 0.0;          // peak of the trial totals the cap test last accepted; set by it
+    double peaktrial = 0.0;             // running peak of trial totals; raised by the cap test, reset by failed opening
+    std::vector<double> profile;        // production booked per year, profile frame; booked ahead by opening/upgrades
+    double lastyear = 0.0;              // last calendar year profile covers (whole), profile frame; raised by opening
+    std::vector<cmines> prevonline;     // online as depletion found it (the incoming one when online was empty)
+    std::vector<cmines> online;         // producing mines; built by upgrades, depletion, opening and shutting
+    std::vector<cmines> waiting;        // mines not producing (rejected by the cap or shut); reopened from the back
+    double minestarget = 0.0;           // mines wanted next year; set by the targets, lowered by rejections
+    double minesprev = 0.0;             // mines of the year just modelled; set by the bookkeeping
+    double cumprod = 0.0;               // production up to the end of the year before this call's; set by bookkeeping
+    bool indisruption = false;          // a disruption is in force; set and cleared by the bookkeeping
+    bool indisruptionprev = false;      // indisruption at the start of the bookkeeping; set there
+    double disruptionindex = 0.0;       // 1-based position in settings.disruptions of the disruption in force
+    bool disruptionflag = true;         // cleared when a disruption starts, otherwise carried
+    double reservesatdisruption = 0.0;  // reserves when the disruption in force started
+    double targetatdisruption = 0.0;    // minestarget when the disruption in force started
+    double onlineatdisruption = 0.0;    // number of online mines when the disruption in force started
+    double shutnet = 0.0;               // net count of mines asked to shut, less the shortfalls; set by shutting
     double shutnetprev = 0.0;           // shutnet before the latest shutting
-    bool active = true;                 // the deposit is still in the model
-    double shuttotal = 0.0;             // cumulative count of mines shut
-    double cumprodprev = 0.0;           // cumprod of the previous call
-    double reserves = 0.0;              // booked reserves
-    double thisyear = 0.0;              // production of this call's year
-    double newmineurr = 0.0;            // URR of a new standard mine
-    double newminepeak = 0.0;           // peak rate of a new standard mine
-    std::int32_t generated = 0;         // new standard mines generated so far
-    double developed = 0.0;             // URR committed to mines
-    double reservesbooked = 0.0;        // twin of reserves
-    bool finalpush = false;             // the final push is under way
+    bool active = true;                 // the deposit is still in the model; cleared by the end of the deposit
+    double shuttotal = 0.0;             // count of mines shut so far; set by shutting
+    double cumprodprev = 0.0;           // cumprod as the targets last saw it (next call's change is taken from it)
+    double reserves = 0.0;              // booked reserves, read by the reserve-growth law; set with reservesbooked
+    double thisyear = 0.0;              // production of this call's year, profile[trunc(yearindex) - 1]; not read back
+    double newmineurr = 0.0;            // URR of a new standard mine; set when one is sized (targets, final push)
+    double newminepeak = 0.0;           // peak rate of a new standard mine; set with newmineurr
+    std::int32_t generated = 0;         // new standard mines generated so far, accepted or not; set by opening
+    double developed = 0.0;             // URR committed to mines so far; set by shutting, bookkeeping, the targets
+    double reservesbooked = 0.0;        // twin of reserves, written with the same value; the targets' tests read it
+    bool finalpush = false;             // the final push is under way; set by the end of the deposit, never cleared
     int caprejections = 0;              // units the cap test rejected in this call (not carried over)
-    long long workunits = 0;            // units of work done in this call (curve points, mines stepped; not carried over)
+    long long workunits = 0;            // units of work of this call (models/workunits.h; not carried over)
 };
 
-// What the step takes besides the carried state and does not change from year to year (the
-// integrated run replaces growthcoef, growthcoef2, capfactor, caplimit and growthcoefold when a
-// change record applies).
+// What the step takes besides the carried state and does not change from year to year. The run's
+// set-up fills it from the deposit's input record; a change record replaces growthcoef,
+// growthcoef2, capfactor, caplimit and growthcoefold in its year.
 struct depositsettings {
-    double growthcoef = 0.0;
-    double rampyears = 0.0;
-    double totalurr = 0.0;
-    std::int32_t yearoffset = 0;   // the run's year offset, truncated toward zero
-    std::int32_t startbase = 0;    // the deposit's start base, truncated toward zero
-    double capfactor = 0.0;        // not above 0: the cap test is off
-    double caplimit = 0.0;
-    std::vector<disr> disruptions;
-    std::vector<double> minplateau;
-    double maxdisruptionend = 0.0;  // not read
-    double growthcoef2 = 0.0;       // not read
-    double upgradeyears = 0.0;
-    double growthcoefold = 0.0;     // growthcoef before the change record of this year
-    double peakearly = 0.0;
-    double peaklate = 0.0;
-    double peakmidyear = 0.0;
-    double peaksteep = 0.0;
-    double lifeearly = 0.0;
-    double lifelate = 0.0;
-    double growthlevel = 0.0;       // level term of the reserve-growth law, fixed at set-up
+    double growthcoef = 0.0;        // coefficient of the reserve-growth law, per share of totalurr produced
+    double rampyears = 0.0;         // years of every mine's ramp-up (and ramp-down)
+    double totalurr = 0.0;          // URR of the whole deposit
+    std::int32_t yearoffset = 0;    // the run's year offset, truncated toward zero
+    std::int32_t startbase = 0;     // the deposit's start base (start year + year offset), truncated toward zero
+    double capfactor = 0.0;         // weight of peaktrial in the cap test; not above 0: the test is off
+    double caplimit = 0.0;          // a unit is accepted while capfactor x peaktrial stays at or below it
+    std::vector<disr> disruptions;  // the deposit's disruptions, years in the deposit frame
+    std::vector<double> minplateau;  // minimum plateau of a mine in years (first element; empty: none)
+    double maxdisruptionend = 0.0;  // largest endyear of the disruptions, or 0; not read
+    double growthcoef2 = 0.0;       // a second copy of growthcoef; not read
+    double upgradeyears = 0.0;      // years of doubled output an upgrade must be able to sustain
+    double growthcoefold = 0.0;     // growthcoef before the change record of this year (for the rescale)
+    double peakearly = 0.0;         // new-mine peak rate long before peakmidyear
+    double peaklate = 0.0;          // new-mine peak rate long after peakmidyear
+    double peakmidyear = 0.0;       // middle of the new-mine peak curve: calendar year, deposit frame
+    double peaksteep = 0.0;         // steepness of that curve, per year
+    double lifeearly = 0.0;         // life in years of a new mine of peak peakearly
+    double lifelate = 0.0;          // life in years of a new mine of peak peaklate
+    double growthlevel = 0.0;       // level term of the reserve-growth law, fixed by the run's set-up
 };
 
-// What changes from call to call.
+// What changes from call to call; the run fills it for every call.
 struct depositpass {
-    double yearindex = 1.0;      // yearnext - runstart: 1 in the deposit's first year
-    double upgradefactor = 0.0;  // the run's upgrade rate
-    double excess = 0.0;         // typefactor * selectedexcess
-    bool rescale = false;        // a change record was applied in this pass
-    double reservegrowth = 0.0;  // reservegrowthfactor * selectedshortage * typefactor
+    double yearindex = 1.0;      // this call's year index: yearnext - runstart, 1 in the deposit's first year
+    double upgradefactor = 0.0;  // the run's upgrade rate (Interaction file), the same every call
+    double excess = 0.0;         // weighted excess shortage of the pass: typefactor * selectedexcess
+    bool rescale = false;        // a change record was applied to the deposit in this pass
+    // shortage-driven growth of the reserve target: reservegrowthfactor * selectedshortage * typefactor
+    double reservegrowth = 0.0;
     bool spareflag = false;      // not read
 };
 
 // One year of one deposit. Messages go to out.
 painful painfulmodelproc(painful state, const depositsettings& settings, const depositpass& pass, std::ostream& out);
-
-// New-mine sizing at year y: the peak follows a tanh curve from peakearly to peaklate around
-// peakmidyear; the life is interpolated on the log of the peak between lifelate and lifeearly;
-// the URR is that of the trapezoid (or, for short lives, of the ramps alone).
-double newminepeak(double peakearly, double peaklate, double peakmidyear, double peaksteep, double y);
-double newminelife(double newminepeak, double peakearly, double peaklate, double lifeearly, double lifelate);
-double newmineurr(double newminelife, double newminepeak, double rampyears);
 
 }  // namespace supplysim

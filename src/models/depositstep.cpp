@@ -12,6 +12,7 @@
 #include "models/depletion.h"
 #include "models/disruptions.h"
 #include "models/librarymath.h"
+#include "models/shutting.h"
 #include "models/wholenumbers.h"
 #include "models/workunits.h"
 

@@ -1,12 +1,11 @@
 // Choosing the units to shut: wells (the most depleted first) and mines (young ones first, newest
 // first, then the least remaining).
+#include "models/shutting.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <utility>
-
-#include "models/mines.h"
-#include "models/wells.h"
 
 namespace supplysim {
 

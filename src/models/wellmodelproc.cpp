@@ -11,6 +11,7 @@
 #include "models/disruptions.h"
 #include "models/fields.h"
 #include "models/repeatedsum.h"
+#include "models/shutting.h"
 #include "models/wholenumbers.h"
 #include "models/workunits.h"
 

@@ -1,4 +1,4 @@
-#include "models/mines.h"
+#include "models/minecurve.h"
 
 #include <gtest/gtest.h>
 

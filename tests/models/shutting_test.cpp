@@ -1,5 +1,4 @@
-#include "models/mines.h"
-#include "models/wells.h"
+#include "models/shutting.h"
 
 #include <gtest/gtest.h>
 

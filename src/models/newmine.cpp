@@ -1,10 +1,8 @@
-#include "models/deposit.h"
+#include "models/newmine.h"
 
 #include <cmath>
-#include <ostream>
 
 namespace supplysim {
-
 
 double newminepeak(double peakearly, double peaklate, double peakmidyear, double peaksteep, double y)
 {

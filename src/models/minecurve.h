@@ -1,4 +1,4 @@
-// One mine and its production curve, and the choice of mines to shut.
+// One mine and its production curve.
 //
 // Every mine follows a linear ramp-up, a plateau at its peak rate and a linear ramp-down of the
 // ramp-up's length; the area under the curve is the mine's URR. Times are year indices of the
@@ -13,18 +13,18 @@
 
 namespace supplysim {
 
-// One mine of a deposit.
+// One mine of a deposit, as the deposit step keeps it in its lists (online, waiting, prevonline).
 struct cmines {
-    double startindex = 0.0;    // year index at which the current curve starts
-    double peak = 0.0;          // plateau rate of one unit of the mine
-    double urr = 0.0;           // URR of the current curve
-    double lifeyear = 0.0;      // minelife when opened or reopened (calendar year)
-    double urratupgrade = 0.0;  // remaining at the upgrade; 0 when never upgraded
-    double upgradeage = 0.0;    // age at the upgrade; 0 when not upgraded and after reopening
-    double initialurr = 0.0;    // URR at creation
-    double endindex = 0.0;      // year index of lifeyear
-    double remaining = 0.0;     // resource not yet produced
-    std::int32_t upgraded = -1;  // -1: not upgraded; else the age at the upgrade, truncated
+    double startindex = 0.0;    // year index at which the current curve starts; set by opening and reopening
+    double peak = 0.0;          // plateau rate per year of one unit of the mine; set at opening, kept after
+    double urr = 0.0;           // URR of the current curve; set at opening, replaced by shutting (the reserves left)
+    double lifeyear = 0.0;      // minelife at opening or reopening: calendar year, profile frame; carried, not read
+    double urratupgrade = 0.0;  // remaining when upgraded; 0 when never upgraded; urr on reopening an upgraded one
+    double upgradeage = 0.0;    // yearindex - startindex + 1 when upgraded; 0 when not upgraded and after reopening
+    double initialurr = 0.0;    // URR the mine was created with; copied ever after, not read
+    double endindex = 0.0;      // year index of lifeyear: the last year index the step visits the mine in
+    double remaining = 0.0;     // volume not yet produced; lowered by depletion each year, set by opening and shutting
+    std::int32_t upgraded = -1;  // -1: not upgraded; else the age at the upgrade, truncated; set by an upgrade
 };
 
 // Volume produced from starttime up to time.
@@ -45,6 +45,8 @@ double upgradprodattimet(double urr, double urratupgrade, double peak, double ra
 // The mine's production year by year from starttime on.
 std::vector<double> prodminemodel(double urr, double peak, double rampyears, double starttime,
                                   const std::vector<double>& minplateau);
+// Counts of mines that start at 1 and approach maxmines from below as exponent (or
+// rate * amount / scale) grows, rounded up; nothing in the model calls them.
 double numberminesreally_ds(double maxmines, double exponent);
 double numberminesonline_ds(double amount, double maxmines, double rate, double scale);
 
@@ -52,32 +54,5 @@ double numberminesonline_ds(double amount, double maxmines, double rate, double 
 // never upgraded, else the upgraded one.
 double mineproduction(const cmines& mine, double rampyears, double time, const std::vector<double>& minplateau,
                       std::ostream& out);
-
-// The result of choosing mines to shut.
-struct shutty2 {
-    double shortfall = 0.0;         // toshut less the mines selected (the one put back included)
-    std::vector<cmines> shut;       // the mines to shut, in selection order
-    double backreserves = 0.0;      // production in yearindex plus remaining of the mine put back
-    std::vector<cmines> kept;       // the mines that go on producing, the one put back last
-};
-
-// Unused beside shutty2.
-struct shutty {
-    std::vector<cmines> minelist;
-};
-
-// Oldest start first.
-bool splitteronline(const cmines& first, const cmines& second);
-// Least remaining first.
-bool splitterremain(const cmines& first, const cmines& second);
-
-// How many mines must go so that their URR passes surplus: young mines first, newest first,
-// then the least remaining first; never all candidates.
-double howmanyminestoremove(std::vector<cmines> candidates, double rampyears, double yearindex, double surplus,
-                            const std::vector<double>& minplateau);
-// Chooses toshut mines to shut, in the same order, and puts the last one selected back.
-// Writes "too many mines shutting down" and "warning too few mines removed ..." to out.
-shutty2 shuttingmines2(std::vector<cmines> candidates, double rampyears, double yearindex, double toshut,
-                       const std::vector<double>& minplateau, std::ostream& out);
 
 }  // namespace supplysim

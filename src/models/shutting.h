@@ -1,0 +1,60 @@
+// Choosing the units to shut: wells, the most depleted first; mines, the young ones first (newest
+// first), then the least remaining. The field step and the deposit step call these when their
+// target falls below last year's count.
+#pragma once
+
+#include <iosfwd>
+#include <vector>
+
+#include "models/minecurve.h"
+#include "models/wells.h"
+
+namespace supplysim {
+
+// ---- wells --------------------------------------------------------------------------------
+
+// The result of choosing wells to shut.
+struct wellpair {
+    std::vector<cwells> shut;  // the wells chosen to shut: sorted, or all candidates in their order when too few
+    std::vector<cwells> kept;  // the wells that stay on production, in sorted order
+    double shortfall = 0.0;    // wells asked for but not available to shut: toshut less the wells in shut
+};
+
+// Shutting order: true when first's remaining share of its URR is strictly below second's.
+bool splitterpercentremain(const cwells& first, const cwells& second);
+// Chooses `toshut` wells of `candidates`, the most depleted first.
+wellpair shuttingwells(std::vector<cwells> candidates, double toshut, std::ostream& out);
+// The candidates unchanged, after checking their number against shutnet - shutnetprev.
+std::vector<cwells> ordershutwells(std::vector<cwells> candidates, double shutnetprev, double shutnet,
+                                   std::ostream& out);
+
+// ---- mines --------------------------------------------------------------------------------
+
+// The result of choosing mines to shut.
+struct shutty2 {
+    double shortfall = 0.0;     // toshut less the mines selected (the one put back included)
+    std::vector<cmines> shut;   // the mines to shut, in selection order
+    double backreserves = 0.0;  // production in yearindex plus remaining of the mine put back; 0 when none
+    std::vector<cmines> kept;   // the mines that go on producing, the one put back last
+};
+
+// Unused beside shutty2.
+struct shutty {
+    std::vector<cmines> minelist;  // a list of mines; nothing reads or writes it
+};
+
+// Oldest start first.
+bool splitteronline(const cmines& first, const cmines& second);
+// Least remaining first.
+bool splitterremain(const cmines& first, const cmines& second);
+
+// How many mines must go so that their URR passes surplus: young mines first, newest first,
+// then the least remaining first; never all candidates.
+double howmanyminestoremove(std::vector<cmines> candidates, double rampyears, double yearindex, double surplus,
+                            const std::vector<double>& minplateau);
+// Chooses toshut mines to shut, in the same order, and puts the last one selected back.
+// Writes "too many mines shutting down" and "warning too few mines removed ..." to out.
+shutty2 shuttingmines2(std::vector<cmines> candidates, double rampyears, double yearindex, double toshut,
+                       const std::vector<double>& minplateau, std::ostream& out);
+
+}  // namespace supplysim
