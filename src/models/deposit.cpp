@@ -1,6 +1,8 @@
 // The yearly step of one deposit, in the order it runs: set-up, upgrades of producing mines, their
 // depletion, the opening of mines (waiting mines reopened, then new ones), shutting, the year's
 // bookkeeping, the reserve and mine targets, the end of the deposit and the result.
+#include "models/deposit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -8,10 +10,10 @@
 #include <ostream>
 #include <utility>
 
-#include "models/deposit.h"
 #include "models/depletion.h"
 #include "models/disruptions.h"
 #include "models/librarymath.h"
+#include "models/newmine.h"
 #include "models/shutting.h"
 #include "models/wholenumbers.h"
 #include "models/workunits.h"
@@ -26,43 +28,95 @@ struct trialentry {
     double total = 0.0;
 };
 
-// The working values of one call beyond the carried state itself.
+// One call of the deposit step: the carried state being changed, the fixed settings, what changes
+// from call to call, and the call's working values.
 struct depositstep {
-    painful st;  // the working copy of the carried state; becomes the result
-    const depositsettings& set;
+    painful state;  // the working copy of the carried state; becomes the result
+    const depositsettings& settings;
     const depositpass& pass;
     std::ostream& out;
-    std::int32_t lastyear = 0;  // the parameter of that name is an integer
+    // The last calendar year profile covers: state.lastyear truncated, raised as profile grows and
+    // written back into the state as a double by the result.
+    std::int32_t lastyear = 0;
     // Trial totals of the cap test, indexed like profile from trialbase on: only the indices the
     // call's units cover (every unit's run starts at this call's index), never cleared within it.
     std::vector<double> trial;
     std::size_t trialbase = 0;
     double rejected = 0.0;      // units the cap test rejected while mines were opened
     double rejectedurr = 0.0;   // their URR
-    double upgradecount = 0.0;
+    double upgradecount = 0.0;  // upgrades the call may try
+    double takenback = 0.0;     // waiting mines counted back into the plan by the targets and the final push
     long long work = stepunits;  // units of work of the call: curve points, mines moved, entries written
 
-    depositstep(painful state, const depositsettings& settings, const depositpass& thispass, std::ostream& stream)
-        : st(std::move(state)), set(settings), pass(thispass), out(stream)
+    depositstep(painful carried, const depositsettings& fixed, const depositpass& thispass, std::ostream& stream)
+        : state(std::move(carried)), settings(fixed), pass(thispass), out(stream)
     {
     }
 
     double yearindex() const { return pass.yearindex; }
-    double frame() const { return static_cast<double>(set.yearoffset) + static_cast<double>(set.startbase); }
+    double frame() const
+    {
+        return static_cast<double>(settings.yearoffset) + static_cast<double>(settings.startbase);
+    }
     // The calendar year of this call in the profile frame.
     double profileyear() const { return frame() + pass.yearindex - 1; }
     // The year in which disruptions and the new-mine peak curve are read.
-    double deposityear() const { return static_cast<double>(set.startbase) + pass.yearindex - 1; }
-    bool capon() const { return set.capfactor > 0; }
+    double deposityear() const { return static_cast<double>(settings.startbase) + pass.yearindex - 1; }
+    bool capon() const { return settings.capfactor > 0; }
     double production(const cmines& mine, double time)
     {
         ++work;
-        return mineproduction(mine, set.rampyears, time, set.minplateau, out);
+        return mineproduction(mine, settings.rampyears, time, settings.minplateau, out);
     }
+
+    // The rules the field step has as well, each in its own member.
+    bool overcap(double peak) const { return !(settings.caplimit >= peak * settings.capfactor); }
+    bool passescap(const std::vector<trialentry>& totals);
+    void rejectunit(double urr);
+    void takeoffrejected();
+    void extendprofile(double year);
+    void clearnegativeremaining(cmines& mine);
+
+    // The cap test's lists.
+    void growtrial(const std::vector<trialentry>& totals);
+    void booktotals(const std::vector<trialentry>& totals);
+    template <typename F>
+    std::vector<trialentry> unityears(double lifeyear, F productionatindex);
+    std::vector<trialentry> withunit(const std::vector<trialentry>& unit);
+
+    // The phases, in the order they run.
+    void setup();
+    bool qualifiesforupgrade(const cmines& mine) const;
+    bool tryupgrade(cmines& mine);
+    void upgrademines();
+    void depletemines();
+    bool tryreopen(cmines copy);
+    double reopenwaiting();
+    cmines newstandardmine(double life) const;
+    void opencapped(const cmines& mine, const std::vector<trialentry>& unit, double minesprovided);
+    void openuncapped(const cmines& mine, const std::vector<trialentry>& unit, double minesprovided);
+    void opennewmines(double minesprovided);
+    void openmines();
+    void unbookshut(const cmines& mine);
+    void shutmines();
+    void bookkeeping();
+    void sizenewmine();
+    void removesurplus(double reservetarget);
+    void takebackwaiting(double reservetarget);
+    void addnewmines(double reservetarget);
+    void fill(double reservetarget);
+    bool settledtarget(double reservetarget);
+    void normaltarget(double cumprodchange);
+    void disruptedtarget();
+    void settargets();
+    void endorfinalpush();
+    painful result();
 };
 
+// ---- the cap test and the profile ---------------------------------------------------------
+
 // trial grown with zeros to cover every index of `totals`, downward from trialbase as well as up.
-void growtrial(depositstep& w, const std::vector<trialentry>& totals)
+void depositstep::growtrial(const std::vector<trialentry>& totals)
 {
     if (totals.empty()) {
         return;
@@ -73,108 +127,149 @@ void growtrial(depositstep& w, const std::vector<trialentry>& totals)
         lowest = std::min(lowest, e.index);
         highest = std::max(highest, e.index);
     }
-    if (w.trial.empty()) {
-        w.trialbase = lowest;
-    } else if (lowest < w.trialbase) {
-        w.work += static_cast<long long>(w.trialbase - lowest + w.trial.size());
-        w.trial.insert(w.trial.begin(), w.trialbase - lowest, 0.0);
-        w.trialbase = lowest;
+    if (trial.empty()) {
+        trialbase = lowest;
+    } else if (lowest < trialbase) {
+        work += static_cast<long long>(trialbase - lowest + trial.size());
+        trial.insert(trial.begin(), trialbase - lowest, 0.0);
+        trialbase = lowest;
     }
-    if (w.trial.size() < highest - w.trialbase + 1) {
-        w.work += static_cast<long long>(highest - w.trialbase + 1 - w.trial.size());
-        w.trial.resize(highest - w.trialbase + 1, 0.0);
+    if (trial.size() < highest - trialbase + 1) {
+        work += static_cast<long long>(highest - trialbase + 1 - trial.size());
+        trial.resize(highest - trialbase + 1, 0.0);
     }
 }
 
 // The cap test of one unit over its trial totals. The totals are written into trial, the running
-// peak is raised by them, and the unit is accepted while the raised peak times capfactor stays at
-// or below caplimit; the caller books an accepted unit's totals into profile and decides what
-// becomes of the raised peaktrial after a rejection.
-bool passescap(depositstep& w, const std::vector<trialentry>& totals)
+// peak is raised by them, and the unit is accepted while the raised peak is not over the cap; the
+// caller books an accepted unit's totals into profile and decides what becomes of the raised
+// peaktrial after a rejection. (The field step tests against the set's capprofile instead, and
+// stops at the first total over the cap.)
+bool depositstep::passescap(const std::vector<trialentry>& totals)
 {
-    growtrial(w, totals);
-    w.work += static_cast<long long>(totals.size());
+    growtrial(totals);
+    work += static_cast<long long>(totals.size());
     for (const trialentry& e : totals) {
-        w.trial[e.index - w.trialbase] = e.total;
-        if (e.total > w.st.peaktrial) {
-            w.st.peaktrial = e.total;
+        trial[e.index - trialbase] = e.total;
+        if (e.total > state.peaktrial) {
+            state.peaktrial = e.total;
         }
     }
-    if (!(w.set.caplimit >= w.st.peaktrial * w.set.capfactor)) {
-        ++w.st.caprejections;
+    if (overcap(state.peaktrial)) {
+        ++state.caprejections;
         return false;
     }
-    w.st.peakaccepted = w.st.peaktrial;
+    state.peakaccepted = state.peaktrial;
     return true;
 }
 
-void booktotals(depositstep& w, const std::vector<trialentry>& totals)
+void depositstep::booktotals(const std::vector<trialentry>& totals)
 {
-    w.work += static_cast<long long>(totals.size());
+    work += static_cast<long long>(totals.size());
     for (const trialentry& e : totals) {
-        w.st.profile[e.index] = e.total;
+        state.profile[e.index] = e.total;
     }
 }
 
 // Appends zeros to profile for every calendar year after lastyear up to year (a whole value).
-void extendprofile(depositstep& w, double year)
+void depositstep::extendprofile(double year)
 {
-    if (!std::isfinite(year) || !(year > w.lastyear)) {
+    if (!std::isfinite(year) || !(year > lastyear)) {
         return;
     }
-    forwhole(static_cast<double>(w.lastyear) + 1, year, [&](double) {
-        ++w.work;
-        w.st.profile.push_back(0.0);
+    forwhole(static_cast<double>(lastyear) + 1, year, [&](double) {
+        ++work;
+        state.profile.push_back(0.0);
     });
-    w.lastyear = truncatedint(year);
+    lastyear = truncatedint(year);
+}
+
+// The production of a unit over the calendar years from this year to its lifeyear, as profile
+// indices with the production there.
+template <typename F>
+std::vector<trialentry> depositstep::unityears(double lifeyear, F productionatindex)
+{
+    std::vector<trialentry> years;
+    forwhole(std::trunc(profileyear()), std::trunc(lifeyear), [&](double year) {
+        work += 2;
+        const double i = year - settings.startbase - settings.yearoffset;
+        std::size_t index = 0;
+        if (wholeindex(i, state.profile.size(), index)) {
+            years.push_back({index, productionatindex(i)});
+        }
+    });
+    return years;
+}
+
+// Trial totals: profile plus the unit's production.
+std::vector<trialentry> depositstep::withunit(const std::vector<trialentry>& unit)
+{
+    work += static_cast<long long>(unit.size());
+    std::vector<trialentry> totals = unit;
+    for (trialentry& e : totals) {
+        e.total = state.profile[e.index] + e.total;
+    }
+    return totals;
+}
+
+// A unit the cap test rejected while mines were opened: the running peak goes back to the accepted
+// one, and the unit is counted for the bookkeeping to take off. (The field step counts its
+// rejections without their volume.)
+void depositstep::rejectunit(double urr)
+{
+    state.peaktrial = state.peakaccepted;
+    rejected += 1;
+    rejectedurr += urr;
 }
 
 // ---- set-up and upgrades ------------------------------------------------------------------
 
-// Set-up: the carried lastyear as the integer it is passed as, and how many upgrades the year may
-// try (from the mines generated and not waiting, and the excess shortage).
-void setup(depositstep& w)
+// Set-up: the carried lastyear as the integer the step counts in, and how many upgrades the year
+// may try (from the mines generated and not waiting, and the excess shortage).
+void depositstep::setup()
 {
-    w.lastyear = truncatedint(w.st.lastyear);
-    w.st.caprejections = 0;
+    lastyear = truncatedint(state.lastyear);
+    state.caprejections = 0;
     const double unupgradeable =
-        static_cast<double>(w.st.generated) - static_cast<double>(w.st.waiting.size());
-    w.upgradecount = std::ceil(unupgradeable * (w.pass.upgradefactor * w.pass.excess));
+        static_cast<double>(state.generated) - static_cast<double>(state.waiting.size());
+    upgradecount = std::ceil(unupgradeable * (pass.upgradefactor * pass.excess));
 }
 
-bool qualifiesforupgrade(const depositstep& w, const cmines& mine)
+bool depositstep::qualifiesforupgrade(const cmines& mine) const
 {
-    const double threshold = w.set.rampyears * 5 * mine.peak / 2 + (mine.peak + mine.peak) * w.set.upgradeyears;
-    return mine.endindex > w.yearindex() && mine.upgraded == -1 && mine.remaining > threshold;
+    const double threshold =
+        settings.rampyears * 5 * mine.peak / 2 + (mine.peak + mine.peak) * settings.upgradeyears;
+    return mine.endindex > yearindex() && mine.upgraded == -1 && mine.remaining > threshold;
 }
 
 // Tries one upgrade; true when the upgraded copy replaces the mine.
-bool tryupgrade(depositstep& w, cmines& mine)
+bool depositstep::tryupgrade(cmines& mine)
 {
-    const double age = w.yearindex() - mine.startindex + 1;
+    const double age = yearindex() - mine.startindex + 1;
     const auto upgradedtotals = [&]() {
         std::vector<trialentry> totals;
         forwhole(std::trunc(age), std::trunc(mine.endindex - mine.startindex + 1), [&](double j) {
             const double y = std::trunc(j + mine.startindex - 1);
-            const double* entry = entryat(w.st.profile, j + mine.startindex - 2);
+            const double* entry = entryat(state.profile, j + mine.startindex - 2);
             if (entry == nullptr) {
                 return;  // no booked year there: nothing to replace
             }
-            w.work += 3;
+            work += 3;
             const double old =
-                prodmineattimet(mine.urr, mine.peak, w.set.rampyears, mine.startindex, y, w.set.minplateau);
-            const double upgraded = upgradprodattimet(mine.urr, mine.remaining, mine.peak, w.set.rampyears,
-                                                      mine.startindex, y, w.set.minplateau, age, mine.endindex, w.out);
+                prodmineattimet(mine.urr, mine.peak, settings.rampyears, mine.startindex, y, settings.minplateau);
+            const double upgraded = upgradprodattimet(mine.urr, mine.remaining, mine.peak, settings.rampyears,
+                                                      mine.startindex, y, settings.minplateau, age, mine.endindex,
+                                                      out);
             totals.push_back(
                 {static_cast<std::size_t>(std::trunc(j + mine.startindex - 2)), upgraded + (*entry - old)});
         });
         return totals;
     };
-    if (w.capon() && !passescap(w, upgradedtotals())) {
+    if (capon() && !passescap(upgradedtotals())) {
         return false;  // peaktrial keeps the value the trial raised it to
     }
     // The booking computes the totals afresh, after the trial too (repeating the curve's warnings).
-    booktotals(w, upgradedtotals());
+    booktotals(upgradedtotals());
     mine.urratupgrade = mine.remaining;
     mine.upgradeage = age;
     mine.upgraded = truncatedint(age);
@@ -183,28 +278,28 @@ bool tryupgrade(depositstep& w, cmines& mine)
 
 // Upgrades: the mines that qualify, the most remaining first, are tried while upgradecount lasts
 // (a rejected try uses its slot); online becomes the others in reverse order, then the candidates.
-void upgrademines(depositstep& w)
+void depositstep::upgrademines()
 {
-    if (!(w.upgradecount > 0) || w.st.online.empty()) {
+    if (!(upgradecount > 0) || state.online.empty()) {
         return;
     }
     std::vector<cmines> newonline;
     std::vector<cmines> candidates;
-    w.work += sortunits(w.st.online.size());
-    for (auto it = w.st.online.rbegin(); it != w.st.online.rend(); ++it) {
-        (qualifiesforupgrade(w, *it) ? candidates : newonline).push_back(*it);
+    work += sortunits(state.online.size());
+    for (auto it = state.online.rbegin(); it != state.online.rend(); ++it) {
+        (qualifiesforupgrade(*it) ? candidates : newonline).push_back(*it);
     }
     std::stable_sort(candidates.begin(), candidates.end(), splitterremain);
     double upgradesdone = 0;
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         cmines mine = *it;
-        if (upgradesdone < w.upgradecount) {
+        if (upgradesdone < upgradecount) {
             upgradesdone += 1;
-            tryupgrade(w, mine);
+            tryupgrade(mine);
         }
         newonline.push_back(mine);
     }
-    w.st.online = std::move(newonline);
+    state.online = std::move(newonline);
 }
 
 // ---- depletion ----------------------------------------------------------------------------
@@ -221,494 +316,516 @@ bool sameplaincurve(const cmines& a, const cmines& b)
 // Depletion: every producing mine still inside its life and with something left produces this
 // year's volume, a mine that is not upgraded in the year index truncated, an upgraded one in the
 // year index itself.
-void depletemines(depositstep& w)
+void depositstep::depletemines()
 {
-    w.work += static_cast<long long>(w.st.online.size());
+    work += static_cast<long long>(state.online.size());
     depleteunits(
-        w.st.prevonline, w.st.online,
+        state.prevonline, state.online,
         [](std::vector<cmines>& mines, std::size_t count) { mines.reserve(count); },
-        [&w](const cmines& mine) { return mine.endindex + 1 > w.yearindex() && mine.remaining > 0; },
-        [&w](const cmines& mine) {
-            return w.production(mine, mine.upgraded == -1 ? std::trunc(w.yearindex()) : w.yearindex());
+        [this](const cmines& mine) { return mine.endindex + 1 > yearindex() && mine.remaining > 0; },
+        [this](const cmines& mine) {
+            return production(mine, mine.upgraded == -1 ? std::trunc(yearindex()) : yearindex());
         },
         sameplaincurve);
 }
 
 // ---- opening ------------------------------------------------------------------------------
 
-// The production of a unit over the calendar years from this year to its lifeyear, as profile
-// indices with the production there.
-template <typename F>
-std::vector<trialentry> unityears(depositstep& w, double lifeyear, F productionatindex)
+// A waiting mine whose last production passed its remaining volume is reopened with nothing left,
+// after a warning. (The field step's warning has no blank before the number.)
+void depositstep::clearnegativeremaining(cmines& mine)
 {
-    std::vector<trialentry> years;
-    forwhole(std::trunc(w.profileyear()), std::trunc(lifeyear), [&](double year) {
-        w.work += 2;
-        const double i = year - w.set.startbase - w.set.yearoffset;
-        std::size_t index = 0;
-        if (wholeindex(i, w.st.profile.size(), index)) {
-            years.push_back({index, productionatindex(i)});
-        }
-    });
-    return years;
-}
-
-// Trial totals: profile plus the unit's production.
-std::vector<trialentry> withunit(depositstep& w, const std::vector<trialentry>& unit)
-{
-    w.work += static_cast<long long>(unit.size());
-    std::vector<trialentry> totals = unit;
-    for (trialentry& e : totals) {
-        e.total = w.st.profile[e.index] + e.total;
+    if (mine.remaining < 0) {
+        out << "warning remaining reserves are negative, panic if the following is smaller than -1 "
+            << mine.remaining << '\n';
+        mine.remaining = 0;
     }
-    return totals;
 }
 
 // Tries one waiting mine for reopening; true when it was accepted and appended to online.
-bool tryreopen(depositstep& w, cmines copy)
+bool depositstep::tryreopen(cmines copy)
 {
-    const double rampyears = w.set.rampyears;
-    const std::vector<double>& minplateau = w.set.minplateau;
-    if (copy.remaining < 0) {
-        w.out << "warning remaining reserves are negative, panic if the following is smaller than -1 "
-              << copy.remaining << '\n';
-        copy.remaining = 0;
-    }
+    const double rampyears = settings.rampyears;
+    const std::vector<double>& minplateau = settings.minplateau;
+    clearnegativeremaining(copy);
     const bool plain = copy.upgraded == -1;
     const double life =
-        minelife(copy.remaining, plain ? copy.peak : 2 * copy.peak, rampyears, w.profileyear(), minplateau);
-    extendprofile(w, life);
-    const double yearindex = w.yearindex();
-    const std::vector<trialentry> unit = unityears(w, life, [&](double i) {
+        minelife(copy.remaining, plain ? copy.peak : 2 * copy.peak, rampyears, profileyear(), minplateau);
+    extendprofile(life);
+    const double start = yearindex();  // the reopened curve starts this year
+    const std::vector<trialentry> unit = unityears(life, [&](double i) {
         if (plain) {
-            return prodmineattimet(copy.urr, copy.peak, rampyears, copy.startindex,
-                                   i - yearindex + 1 + copy.startindex, minplateau);
+            return prodmineattimet(copy.urr, copy.peak, rampyears, copy.startindex, i - start + 1 + copy.startindex,
+                                   minplateau);
         }
-        return upgradprodattimet(copy.urr, copy.urr, copy.peak, rampyears, yearindex, i + 1, minplateau, 0,
-                                 copy.endindex, w.out);
+        return upgradprodattimet(copy.urr, copy.urr, copy.peak, rampyears, start, i + 1, minplateau, 0,
+                                 copy.endindex, out);
     });
-    const std::vector<trialentry> totals = withunit(w, unit);
-    if (w.capon() && !passescap(w, totals)) {
-        w.st.peaktrial = w.st.peakaccepted;
-        w.rejected += 1;
-        w.rejectedurr += copy.urr;
+    const std::vector<trialentry> totals = withunit(unit);
+    if (capon() && !passescap(totals)) {
+        rejectunit(copy.urr);
         return false;
     }
-    booktotals(w, totals);
+    booktotals(totals);
     cmines reopened = copy;
-    reopened.startindex = yearindex;
+    reopened.startindex = start;
     reopened.lifeyear = life;
     reopened.urratupgrade = plain ? 0 : copy.urr;
     reopened.upgradeage = 0;
-    reopened.endindex = life - w.set.startbase - w.set.yearoffset + 1;
+    reopened.endindex = life - settings.startbase - settings.yearoffset + 1;
     const double thisyear =
         plain ? prodmineattimet(copy.urr, copy.peak, rampyears, copy.startindex, copy.startindex, minplateau)
-              : upgradprodattimet(copy.urr, copy.urr, copy.peak, rampyears, yearindex, yearindex, minplateau, 0,
-                                  copy.endindex, w.out);
+              : upgradprodattimet(copy.urr, copy.urr, copy.peak, rampyears, start, start, minplateau, 0,
+                                  copy.endindex, out);
     reopened.remaining = copy.remaining - thisyear;
-    ++w.work;
-    w.st.online.push_back(reopened);
+    ++work;
+    state.online.push_back(reopened);
     return true;
 }
 
 // Reopens waiting mines from the back of the list while the target asks for more; returns the
 // mines provided: last year's count raised by every mine tried, accepted or not.
-double reopenwaiting(depositstep& w)
+double depositstep::reopenwaiting()
 {
-    painful& st = w.st;
-    const double waitingcount = static_cast<double>(st.waiting.size());
-    const double gap = st.minestarget - st.minesprev;
+    const double waitingcount = static_cast<double>(state.waiting.size());
+    const double gap = state.minestarget - state.minesprev;
     const double reopencount = waitingcount > gap ? gap : waitingcount;
     std::vector<cmines> stillwaiting;
-    w.work += static_cast<long long>(st.waiting.size());
+    work += static_cast<long long>(state.waiting.size());
     for (std::size_t position = 0; static_cast<double>(position) < waitingcount - reopencount; ++position) {
-        stillwaiting.push_back(st.waiting.at(position));
+        stillwaiting.push_back(state.waiting.at(position));
     }
     std::vector<std::size_t> rejectedslots;
     forwhole(1, std::trunc(reopencount), [&](double i) {
-        const std::size_t position = st.waiting.size() - static_cast<std::size_t>(i);
-        if (!tryreopen(w, st.waiting.at(position))) {
+        const std::size_t position = state.waiting.size() - static_cast<std::size_t>(i);
+        if (!tryreopen(state.waiting.at(position))) {
             rejectedslots.push_back(position);
         }
     });
     for (auto it = rejectedslots.rbegin(); it != rejectedslots.rend(); ++it) {
-        stillwaiting.push_back(st.waiting.at(*it));
+        stillwaiting.push_back(state.waiting.at(*it));
     }
-    st.waiting = std::move(stillwaiting);
-    return waitingcount + st.minesprev > st.minestarget ? st.minestarget : st.minesprev + waitingcount;
+    state.waiting = std::move(stillwaiting);
+    return waitingcount + state.minesprev > state.minestarget ? state.minestarget : state.minesprev + waitingcount;
 }
 
-// Opens new standard mines from the mines provided up to the target, each through the cap test
-// when it is on (a rejected one waits); with the cap off all of them at once.
-void opennewmines(depositstep& w, double minesprovided)
+// A new standard mine of this call, of the sized URR and peak, with life `life`, its first year's
+// production taken off.
+cmines depositstep::newstandardmine(double life) const
 {
-    painful& st = w.st;
-    const double urr = st.newmineurr;
-    const double peak = st.newminepeak;
-    if (!(urr > 0)) {
-        // A mine of no URR has no curve: none is opened, booked, tested or counted.
-        return;
-    }
-    const double rampyears = w.set.rampyears;
-    const std::vector<double>& minplateau = w.set.minplateau;
-    const double yearindex = w.yearindex();
-    const double life = minelife(urr, peak, rampyears, w.profileyear(), minplateau);
-    extendprofile(w, life);
-    const std::vector<trialentry> unit = unityears(
-        w, life, [&](double i) { return prodmineattimet(urr, peak, rampyears, yearindex, i + 1, minplateau); });
+    const double urr = state.newmineurr;
+    const double peak = state.newminepeak;
     cmines mine;
-    mine.startindex = yearindex;
+    mine.startindex = yearindex();
     mine.peak = peak;
     mine.urr = urr;
     mine.lifeyear = life;
     mine.urratupgrade = 0;
     mine.upgradeage = 0;
     mine.initialurr = urr;
-    mine.endindex = life - w.set.startbase - w.set.yearoffset + 1;
-    mine.remaining = urr - prodmineattimet(urr, peak, rampyears, yearindex, yearindex, minplateau);
+    mine.endindex = life - settings.startbase - settings.yearoffset + 1;
+    mine.remaining = urr - prodmineattimet(urr, peak, settings.rampyears, yearindex(), yearindex(),
+                                           settings.minplateau);
     mine.upgraded = -1;
-    if (w.capon()) {
-        forwhole(std::trunc(minesprovided + 1), std::trunc(st.minestarget), [&](double) {
-            ++w.work;
-            const std::vector<trialentry> totals = withunit(w, unit);
-            st.generated = truncatedint(static_cast<double>(st.generated) + 1);
-            if (passescap(w, totals)) {
-                booktotals(w, totals);
-                st.online.push_back(mine);
-            } else {
-                st.peaktrial = st.peakaccepted;
-                cmines waitingmine = mine;
-                waitingmine.remaining = urr;
-                st.waiting.push_back(waitingmine);
-                w.rejected += 1;
-                w.rejectedurr += urr;
-            }
-        });
+    return mine;
+}
+
+// With the cap on, the new mines one at a time, each through the cap test; a rejected one waits
+// with its whole URR.
+void depositstep::opencapped(const cmines& mine, const std::vector<trialentry>& unit, double minesprovided)
+{
+    forwhole(std::trunc(minesprovided + 1), std::trunc(state.minestarget), [&](double) {
+        ++work;
+        const std::vector<trialentry> totals = withunit(unit);
+        state.generated = truncatedint(static_cast<double>(state.generated) + 1);
+        if (passescap(totals)) {
+            booktotals(totals);
+            state.online.push_back(mine);
+        } else {
+            rejectunit(mine.urr);
+            cmines waitingmine = mine;
+            waitingmine.remaining = mine.urr;
+            state.waiting.push_back(waitingmine);
+        }
+    });
+}
+
+// With the cap off, all the new mines at once: their production booked as one product.
+void depositstep::openuncapped(const cmines& mine, const std::vector<trialentry>& unit, double minesprovided)
+{
+    const double n = state.minestarget - minesprovided;
+    work += static_cast<long long>(unit.size());
+    for (const trialentry& e : unit) {
+        state.profile[e.index] = state.profile[e.index] + e.total * n;
+    }
+    state.generated = truncatedint(static_cast<double>(state.generated) + n);
+    forwhole(1, n, [&](double) {
+        ++work;
+        state.online.push_back(mine);
+    });
+}
+
+// Opens new standard mines from the mines provided up to the target, each through the cap test
+// when it is on (a rejected one waits); with the cap off all of them at once.
+void depositstep::opennewmines(double minesprovided)
+{
+    const double urr = state.newmineurr;
+    const double peak = state.newminepeak;
+    if (!(urr > 0)) {
+        // A mine of no URR has no curve: none is opened, booked, tested or counted.
         return;
     }
-    const double n = st.minestarget - minesprovided;
-    w.work += static_cast<long long>(unit.size());
-    for (const trialentry& e : unit) {
-        st.profile[e.index] = st.profile[e.index] + e.total * n;
+    const double rampyears = settings.rampyears;
+    const std::vector<double>& minplateau = settings.minplateau;
+    const double start = yearindex();  // the new curves start this year
+    const double life = minelife(urr, peak, rampyears, profileyear(), minplateau);
+    extendprofile(life);
+    const std::vector<trialentry> unit = unityears(
+        life, [&](double i) { return prodmineattimet(urr, peak, rampyears, start, i + 1, minplateau); });
+    const cmines mine = newstandardmine(life);
+    if (capon()) {
+        opencapped(mine, unit, minesprovided);
+    } else {
+        openuncapped(mine, unit, minesprovided);
     }
-    st.generated = truncatedint(static_cast<double>(st.generated) + n);
-    forwhole(1, n, [&](double) {
-        ++w.work;
-        st.online.push_back(mine);
-    });
 }
 
 // Opening, when the target asks for more mines than last year's: waiting mines reopened first,
 // then new standard mines.
-void openmines(depositstep& w)
+void depositstep::openmines()
 {
-    if (!(w.st.minestarget > w.st.minesprev)) {
+    if (!(state.minestarget > state.minesprev)) {
         return;
     }
-    double minesprovided = w.st.minesprev;
-    if (!w.st.waiting.empty()) {
-        minesprovided = reopenwaiting(w);
+    double minesprovided = state.minesprev;
+    if (!state.waiting.empty()) {
+        minesprovided = reopenwaiting();
     }
-    if (w.st.minestarget > minesprovided) {
-        opennewmines(w, minesprovided);
+    if (state.minestarget > minesprovided) {
+        opennewmines(minesprovided);
     }
 }
 
 // ---- shutting -----------------------------------------------------------------------------
 
+// A shut mine's production taken out of profile from this year through its last year.
+void depositstep::unbookshut(const cmines& mine)
+{
+    forwhole(std::trunc(yearindex() - mine.startindex + 1), std::trunc(mine.endindex - mine.startindex + 1),
+             [&](double k) {
+                 ++work;
+                 double* entry = entryat(state.profile, mine.startindex + k - 2);
+                 if (entry != nullptr) {
+                     *entry -= production(mine, mine.startindex + k - 1);
+                 }
+             });
+}
+
 // Shutting, when the target asks for fewer mines than last year's: the chosen mines move to the
 // back of waiting with their reserves as URR, and leave the books for the rest of their lives.
-void shutmines(depositstep& w)
+void depositstep::shutmines()
 {
-    painful& st = w.st;
-    if (!(st.minesprev > st.minestarget)) {
+    if (!(state.minesprev > state.minestarget)) {
         return;
     }
-    st.shutnetprev = st.shutnet;
-    st.shutnet += st.minesprev - st.minestarget;
-    w.work += sortunits(st.online.size());
-    shutty2 chosen = shuttingmines2(st.online, w.set.rampyears, w.yearindex(), st.minesprev - st.minestarget,
-                                    w.set.minplateau, w.out);
-    st.minestarget += chosen.shortfall;
-    st.shutnet -= chosen.shortfall;
-    st.online = std::move(chosen.kept);
-    st.reservesbooked = st.developed - chosen.backreserves;
-    st.reserves = st.developed - chosen.backreserves;
+    state.shutnetprev = state.shutnet;
+    state.shutnet += state.minesprev - state.minestarget;
+    work += sortunits(state.online.size());
+    shutty2 chosen = shuttingmines2(state.online, settings.rampyears, yearindex(),
+                                    state.minesprev - state.minestarget, settings.minplateau, out);
+    state.minestarget += chosen.shortfall;
+    state.shutnet -= chosen.shortfall;
+    state.online = std::move(chosen.kept);
+    state.reservesbooked = state.developed - chosen.backreserves;
+    state.reserves = state.developed - chosen.backreserves;
     std::vector<cmines> copies;
     for (const cmines& mine : chosen.shut) {
-        const double shutreserves = w.production(mine, w.yearindex()) + mine.remaining;
-        st.developed -= shutreserves;
-        st.reserves -= shutreserves;
-        st.reservesbooked -= shutreserves;
-        w.work += 2;
+        const double shutreserves = production(mine, yearindex()) + mine.remaining;
+        state.developed -= shutreserves;
+        state.reserves -= shutreserves;
+        state.reservesbooked -= shutreserves;
+        work += 2;
         cmines copy = mine;
         copy.urr = shutreserves;
         copy.remaining = shutreserves;
         copies.push_back(copy);
     }
-    st.waiting.insert(st.waiting.end(), copies.begin(), copies.end());
-    st.shuttotal += static_cast<double>(chosen.shut.size());
+    state.waiting.insert(state.waiting.end(), copies.begin(), copies.end());
+    state.shuttotal += static_cast<double>(chosen.shut.size());
     for (const cmines& mine : chosen.shut) {
-        forwhole(std::trunc(w.yearindex() - mine.startindex + 1), std::trunc(mine.endindex - mine.startindex + 1),
-                 [&](double k) {
-                     ++w.work;
-                     double* entry = entryat(st.profile, mine.startindex + k - 2);
-                     if (entry != nullptr) {
-                         *entry -= w.production(mine, mine.startindex + k - 1);
-                     }
-                 });
+        unbookshut(mine);
     }
 }
 
 // ---- the year's bookkeeping ---------------------------------------------------------------
 
+// The units the cap test rejected taken off the counts and the books. (The field step has no
+// booked reserves or developed URR to take them off.)
+void depositstep::takeoffrejected()
+{
+    if (rejected > 0) {
+        state.minestarget -= rejected;
+        state.minesprev -= rejected;
+        state.reserves -= rejectedurr;
+        state.reservesbooked = state.reserves;
+        state.developed -= rejectedurr;
+    }
+}
+
 // The year's bookkeeping: this year's count, the disruptions' turn, the cumulative production
 // brought up to the end of last year, the units the cap test rejected taken off the counts and
 // the books, the rescale after a change record.
-void bookkeeping(depositstep& w)
+void depositstep::bookkeeping()
 {
-    painful& st = w.st;
-    st.minesprev = st.minestarget;
-    if (turndisruptions(st, w.set.disruptions, w.deposityear(), st.minestarget) != 0) {
+    state.minesprev = state.minestarget;
+    if (turndisruptions(state, settings.disruptions, deposityear(), state.minestarget) != 0) {
         // A deposit also records its reserves and producing mines at the start.
-        st.reservesatdisruption = st.reserves;
-        st.onlineatdisruption = static_cast<double>(st.online.size());
+        state.reservesatdisruption = state.reserves;
+        state.onlineatdisruption = static_cast<double>(state.online.size());
     }
-    const double previousyear = addlastyear(st, w.yearindex());
-    if (w.rejected > 0) {
-        st.minestarget -= w.rejected;
-        st.minesprev -= w.rejected;
-        st.reserves -= w.rejectedurr;
-        st.reservesbooked = st.reserves;
-        st.developed -= w.rejectedurr;
-    }
-    if (w.pass.rescale) {
-        rescalecumprod(st, w.set.growthcoefold, w.set.growthcoef, previousyear);
+    const double previousyear = addlastyear(state, yearindex());
+    takeoffrejected();
+    if (pass.rescale) {
+        rescalecumprod(state, settings.growthcoefold, settings.growthcoef, previousyear);
     }
 }
 
 // ---- reserve and mine targets -------------------------------------------------------------
 
-void sizenewmine(depositstep& w)
+void depositstep::sizenewmine()
 {
-    const depositsettings& s = w.set;
-    w.st.newminepeak = newminepeak(s.peakearly, s.peaklate, s.peakmidyear, s.peaksteep, w.deposityear());
-    const double life = newminelife(w.st.newminepeak, s.peakearly, s.peaklate, s.lifeearly, s.lifelate);
-    w.st.newmineurr = newmineurr(life, w.st.newminepeak, s.rampyears);
+    const depositsettings& s = settings;
+    state.newminepeak = newminepeak(s.peakearly, s.peaklate, s.peakmidyear, s.peaksteep, deposityear());
+    const double life = newminelife(state.newminepeak, s.peakearly, s.peaklate, s.lifeearly, s.lifelate);
+    state.newmineurr = newmineurr(life, state.newminepeak, s.rampyears);
 }
 
 // Lowers the mine target by the mines whose URR covers the booked reserves above the target.
-void removesurplus(depositstep& w, double reservetarget)
+void depositstep::removesurplus(double reservetarget)
 {
-    painful& st = w.st;
-    const double nextyear = w.yearindex() + 1;
+    const double nextyear = yearindex() + 1;
     std::vector<cmines> alive;
-    w.work += sortunits(st.online.size());
-    for (const cmines& mine : st.online) {
+    work += sortunits(state.online.size());
+    for (const cmines& mine : state.online) {
         if (mine.endindex + 1 > nextyear && mine.remaining > 0) {
             cmines next = mine;
-            next.remaining = mine.remaining - w.production(mine, mine.upgraded == -1 ? std::trunc(nextyear) : nextyear);
+            next.remaining = mine.remaining - production(mine, mine.upgraded == -1 ? std::trunc(nextyear) : nextyear);
             alive.push_back(next);
         }
     }
     if (!alive.empty()) {
-        st.minestarget -= howmanyminestoremove(alive, w.set.rampyears, nextyear, st.reservesbooked - reservetarget,
-                                               w.set.minplateau);
+        state.minestarget -= howmanyminestoremove(alive, settings.rampyears, nextyear,
+                                                  state.reservesbooked - reservetarget, settings.minplateau);
     }
 }
 
-// Counts back waiting mines and adds new standard mines until the target is developed.
-void fill(depositstep& w, double reservetarget, double& takenback)
+// Counts waiting mines back into the plan, the last first, until the developed URR reaches the
+// target (at least one); the mines stay waiting for the opening of next year.
+void depositstep::takebackwaiting(double reservetarget)
 {
-    painful& st = w.st;
-    const double totalurr = w.set.totalurr;
-    if (!(reservetarget > st.developed && st.developed != totalurr)) {
+    for (std::size_t k = state.waiting.size(); k-- > 0;) {
+        ++work;
+        state.developed += state.waiting[k].urr;
+        state.minestarget += 1;
+        takenback += 1;
+        if (state.developed >= reservetarget) {
+            break;
+        }
+    }
+    if (state.developed >= reservetarget) {
+        state.reserves = reservetarget;
+        state.reservesbooked = reservetarget;
+    }
+}
+
+// Adds new standard mines until the target is developed; mines that would pass the deposit's URR
+// share what is left of it.
+void depositstep::addnewmines(double reservetarget)
+{
+    const double totalurr = settings.totalurr;
+    sizenewmine();
+    if (state.newmineurr > totalurr - state.developed) {
+        state.newmineurr = totalurr - state.developed;
+    }
+    const double newtarget = state.minestarget + std::ceil((reservetarget - state.developed) / state.newmineurr);
+    if ((newtarget - state.minestarget) * state.newmineurr + state.developed > totalurr) {
+        double newcount = 0;
+        bool passed = false;
+        forwhole(std::trunc(state.minestarget) + 1, newtarget, [&](double) {
+            ++work;
+            newcount += 1;
+            if (!passed && newcount * state.newmineurr + state.developed > totalurr) {
+                passed = true;
+                state.minestarget += newcount;
+                state.newmineurr = (totalurr - state.developed) / newcount;
+            }
+        });
+    } else {
+        state.minestarget = newtarget;
+    }
+    state.reserves = reservetarget;
+    state.reservesbooked = reservetarget;
+    state.developed += (state.minestarget - state.minesprev - takenback) * state.newmineurr;
+}
+
+// Counts back waiting mines and adds new standard mines until the target is developed.
+void depositstep::fill(double reservetarget)
+{
+    const double totalurr = settings.totalurr;
+    if (!(reservetarget > state.developed && state.developed != totalurr)) {
         return;
     }
     if (reservetarget > totalurr) {
         reservetarget = totalurr;
     }
-    if (!st.waiting.empty()) {
-        for (std::size_t k = st.waiting.size(); k-- > 0;) {
-            ++w.work;
-            st.developed += st.waiting[k].urr;
-            st.minestarget += 1;
-            takenback += 1;
-            if (st.developed >= reservetarget) {
-                break;
-            }
-        }
-        if (st.developed >= reservetarget) {
-            st.reserves = reservetarget;
-            st.reservesbooked = reservetarget;
-        }
+    if (!state.waiting.empty()) {
+        takebackwaiting(reservetarget);
     }
-    if (!(reservetarget > st.developed && st.developed != totalurr)) {
-        return;
+    if (reservetarget > state.developed && state.developed != totalurr) {
+        addnewmines(reservetarget);
     }
-    sizenewmine(w);
-    if (st.newmineurr > totalurr - st.developed) {
-        st.newmineurr = totalurr - st.developed;
-    }
-    const double newtarget = st.minestarget + std::ceil((reservetarget - st.developed) / st.newmineurr);
-    if ((newtarget - st.minestarget) * st.newmineurr + st.developed > totalurr) {
-        double newcount = 0;
-        bool passed = false;
-        forwhole(std::trunc(st.minestarget) + 1, newtarget, [&](double) {
-            ++w.work;
-            newcount += 1;
-            if (!passed && newcount * st.newmineurr + st.developed > totalurr) {
-                passed = true;
-                st.minestarget += newcount;
-                st.newmineurr = (totalurr - st.developed) / newcount;
-            }
-        });
-    } else {
-        st.minestarget = newtarget;
-    }
-    st.reserves = reservetarget;
-    st.reservesbooked = reservetarget;
-    st.developed += (st.minestarget - st.minesprev - takenback) * st.newmineurr;
 }
 
 // Applies a target when the booked reserves and the developed URR do not ask for more mines or
 // fewer; false when they do.
-bool settledtarget(painful& st, double reservetarget)
+bool depositstep::settledtarget(double reservetarget)
 {
-    if (st.reservesbooked > reservetarget || reservetarget > st.developed) {
+    if (state.reservesbooked > reservetarget || reservetarget > state.developed) {
         return false;
     }
-    st.reserves = reservetarget;
-    st.reservesbooked = reservetarget;
+    state.reserves = reservetarget;
+    state.reservesbooked = reservetarget;
     return true;
 }
 
 // The normal rule: the reserves relax toward growthlevel at a pace set by last year's production
 // (cumprodchange) and grow by reservegrowth; surplus mines are counted off, and waiting and new
 // mines counted in, to match.
-void normaltarget(depositstep& w, double cumprodchange, double& takenback)
+void depositstep::normaltarget(double cumprodchange)
 {
-    painful& st = w.st;
-    const double growthlevel = w.set.growthlevel;
-    const double reserveweight = std::exp(-w.set.growthcoef * cumprodchange / w.set.totalurr);
+    const double growthlevel = settings.growthlevel;
+    const double reserveweight = std::exp(-settings.growthcoef * cumprodchange / settings.totalurr);
     // Booked reserves of 0 take the limit of the law as reserves go to 0.
     const double reservetarget =
-        st.reserves == 0 ? growthlevel - growthlevel * reserveweight
-                         : st.reserves * ((growthlevel - growthlevel * reserveweight) / st.reserves +
-                                          reserveweight + w.pass.reservegrowth);
-    if (settledtarget(st, reservetarget)) {
+        state.reserves == 0 ? growthlevel - growthlevel * reserveweight
+                            : state.reserves * ((growthlevel - growthlevel * reserveweight) / state.reserves +
+                                                reserveweight + pass.reservegrowth);
+    if (settledtarget(reservetarget)) {
         return;
     }
-    if (st.reservesbooked > reservetarget) {
-        removesurplus(w, reservetarget);
+    if (state.reservesbooked > reservetarget) {
+        removesurplus(reservetarget);
     }
-    fill(w, reservetarget, takenback);
-    if (st.developed == w.set.totalurr) {
-        st.reservesbooked = st.reserves;
+    fill(reservetarget);
+    if (state.developed == settings.totalurr) {
+        state.reservesbooked = state.reserves;
     }
 }
 
 // The disrupted rule, while a disruption is in force: its factor times the reserves at its start;
 // reserves above that lower the mine target from the mines at its start, and a target above the
 // developed URR counts mines in as the normal rule does.
-void disruptedtarget(depositstep& w, double& takenback)
+void depositstep::disruptedtarget()
 {
-    painful& st = w.st;
-    const disr* d = st.indisruption ? disruptionat(w.set.disruptions, st.disruptionindex) : nullptr;
+    const disr* d = state.indisruption ? disruptionat(settings.disruptions, state.disruptionindex) : nullptr;
     if (d == nullptr) {
         return;
     }
-    const double factor = disruptionfactor(*d, w.deposityear());
-    const double reservetarget = factor * st.reservesatdisruption;
-    if (settledtarget(st, reservetarget)) {
+    const double factor = disruptionfactor(*d, deposityear());
+    const double reservetarget = factor * state.reservesatdisruption;
+    if (settledtarget(reservetarget)) {
         return;
     }
-    if (st.reservesbooked > reservetarget) {
+    if (state.reservesbooked > reservetarget) {
         // Reserves above the target only ever take mines away: a target above the mines the
         // deposit has would open mines whose URR was never developed.
-        const double minestarget = std::ceil(factor * st.onlineatdisruption) +
-                                   (st.targetatdisruption - st.onlineatdisruption);
-        if (minestarget < st.minestarget) {
-            st.minestarget = minestarget;
+        const double minestarget =
+            std::ceil(factor * state.onlineatdisruption) + (state.targetatdisruption - state.onlineatdisruption);
+        if (minestarget < state.minestarget) {
+            state.minestarget = minestarget;
         }
     }
-    fill(w, reservetarget, takenback);
-    if (st.developed == w.set.totalurr) {
-        st.reservesbooked = st.reserves;
+    fill(reservetarget);
+    if (state.developed == settings.totalurr) {
+        state.reservesbooked = state.reserves;
     }
 }
 
 // Next year's reserve and mine targets: by the normal rule unless in a final push or a
 // disruption, and by the disrupted rule in a disruption.
-void settargets(depositstep& w, double& takenback)
+void depositstep::settargets()
 {
-    painful& st = w.st;
-    const double cumprodchange = st.cumprod - st.cumprodprev;
-    st.cumprodprev = st.cumprod;
-    if (!st.finalpush && !st.indisruption) {
-        normaltarget(w, cumprodchange, takenback);
+    const double cumprodchange = state.cumprod - state.cumprodprev;
+    state.cumprodprev = state.cumprod;
+    if (!state.finalpush && !state.indisruption) {
+        normaltarget(cumprodchange);
     }
-    disruptedtarget(w, takenback);
+    disruptedtarget();
 }
 
-// ---- the end of the deposit ---------------------------------------------------------------
+// ---- the end of the deposit and the result -------------------------------------------------
 
 // When next year has nothing booked and no further mine is wanted: the deposit ends when nothing is
 // left to develop, else it makes a final push that develops the rest at once.
-void endorfinalpush(depositstep& w, double& takenback)
+void depositstep::endorfinalpush()
 {
-    painful& st = w.st;
     const double threshold = librarypow(10.0, -7.0);
-    const double totalurr = w.set.totalurr;
-    if (!(threshold > entryor0(st.profile, std::trunc(w.yearindex())) && st.minesprev >= st.minestarget)) {
+    const double totalurr = settings.totalurr;
+    if (!(threshold > entryor0(state.profile, std::trunc(yearindex())) && state.minesprev >= state.minestarget)) {
         return;
     }
-    if (threshold > totalurr - st.developed) {
-        st.active = false;
+    if (threshold > totalurr - state.developed) {
+        state.active = false;
         return;
     }
-    st.reserves = totalurr;
-    st.reservesbooked = totalurr;
-    st.finalpush = true;
-    st.minestarget = st.minesprev;
-    w.work += static_cast<long long>(st.waiting.size());
-    for (auto it = st.waiting.rbegin(); it != st.waiting.rend(); ++it) {
-        st.developed += it->urr;
-        st.minestarget += 1;
+    state.reserves = totalurr;
+    state.reservesbooked = totalurr;
+    state.finalpush = true;
+    state.minestarget = state.minesprev;
+    work += static_cast<long long>(state.waiting.size());
+    for (auto it = state.waiting.rbegin(); it != state.waiting.rend(); ++it) {
+        state.developed += it->urr;
+        state.minestarget += 1;
         takenback += 1;
     }
-    sizenewmine(w);
-    if (!(st.newmineurr > 0) || !(totalurr - st.developed < st.newmineurr * 9007199254740992.0)) {
+    sizenewmine();
+    if (!(state.newmineurr > 0) || !(totalurr - state.developed < state.newmineurr * 9007199254740992.0)) {
         return;  // no positive size fills the rest in a count a double can hold
     }
     double newcount = 1;
-    while (!(newcount * st.newmineurr + st.developed > totalurr)) {
-        ++w.work;
+    while (!(newcount * state.newmineurr + state.developed > totalurr)) {
+        ++work;
         newcount += 1;
     }
-    st.minestarget += newcount;
-    st.newmineurr = (totalurr - st.developed) / newcount;
-    st.developed = totalurr;
+    state.minestarget += newcount;
+    state.newmineurr = (totalurr - state.developed) / newcount;
+    state.developed = totalurr;
+}
+
+// The result: the working state, with lastyear back as a double, this year's booked production
+// and the call's work.
+painful depositstep::result()
+{
+    state.lastyear = static_cast<double>(lastyear);
+    state.thisyear = entryor0(state.profile, std::trunc(yearindex()) - 1);
+    state.workunits = work;
+    return std::move(state);
 }
 
 }  // namespace
 
 painful painfulmodelproc(painful state, const depositsettings& settings, const depositpass& pass, std::ostream& out)
 {
-    depositstep w(std::move(state), settings, pass, out);
-    setup(w);
-    upgrademines(w);
-    depletemines(w);
-    openmines(w);
-    shutmines(w);
-    bookkeeping(w);
-    double takenback = 0;
-    settargets(w, takenback);
-    endorfinalpush(w, takenback);
-    w.st.lastyear = static_cast<double>(w.lastyear);
-    w.st.thisyear = entryor0(w.st.profile, std::trunc(w.yearindex()) - 1);
-    w.st.workunits = w.work;
-    return std::move(w.st);
+    depositstep step(std::move(state), settings, pass, out);
+    step.setup();
+    step.upgrademines();
+    step.depletemines();
+    step.openmines();
+    step.shutmines();
+    step.bookkeeping();
+    step.settargets();
+    step.endorfinalpush();
+    return step.result();
 }
 
 }  // namespace supplysim
