@@ -84,7 +84,7 @@ struct depositstep {
     std::vector<trialentry> unityears(double lifeyear, F productionatindex);
     std::vector<trialentry> withunit(const std::vector<trialentry>& unit);
 
-    // The phases, in the order they run.
+    // The steps of the call, in the order they run.
     void setup();
     bool qualifiesforupgrade(const cmines& mine) const;
     bool tryupgrade(cmines& mine);

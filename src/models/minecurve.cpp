@@ -31,49 +31,44 @@ double squared(double v)
     return v * v;
 }
 
-}  // namespace
-
-double cumm_mine(double urr, double peak, double rampyears, double starttime, double time,
-                 const std::vector<double>& minplateau)
+// The cumulative curve of each shape at time t, for a curve of URR urr and peak p starting at s
+// with ramps of r years; every interval is closed at its left end.
+double trapezoidcumulative(double urr, double p, double r, double s, double t)
 {
-    const double s = starttime;
-    const double t = time;
-    const double r = rampyears;
-    const double p = peak;
-    switch (chooseshape(urr, peak, rampyears, starttime, minplateau)) {
-    case mineshape::trapezoid: {
-        const double plateauend = s + urr / p;
-        if (s > t) {
-            return 0.0;
-        }
-        if (t < s + r) {
-            return squared(t - s) * p / (2 * r);
-        }
-        if (t < plateauend) {
-            return r * p / 2 + (t - s - r) * p;
-        }
-        if (t < plateauend + r) {
-            return (urr - r * p / 2) + (t - plateauend) * p * (1 - (t - plateauend) / (2 * r));
-        }
-        return urr;
+    const double plateauend = s + urr / p;
+    if (s > t) {
+        return 0.0;
     }
-    case mineshape::triangle: {
-        const double h = std::sqrt(urr * r / p);
-        if (s > t) {
-            return 0.0;
-        }
-        if (t < s + h) {
-            return p / (2 * r) * squared(t - s);
-        }
-        if (t < s + 2 * h) {
-            return urr - p / (2 * r) * squared(t - s - 2 * h);
-        }
-        return urr;
+    if (t < s + r) {
+        return squared(t - s) * p / (2 * r);
     }
-    case mineshape::lowered:
-        break;
+    if (t < plateauend) {
+        return r * p / 2 + (t - s - r) * p;
     }
-    const double plateau = minplateau.front();
+    if (t < plateauend + r) {
+        return (urr - r * p / 2) + (t - plateauend) * p * (1 - (t - plateauend) / (2 * r));
+    }
+    return urr;
+}
+
+double trianglecumulative(double urr, double p, double r, double s, double t)
+{
+    const double h = std::sqrt(urr * r / p);
+    if (s > t) {
+        return 0.0;
+    }
+    if (t < s + h) {
+        return p / (2 * r) * squared(t - s);
+    }
+    if (t < s + 2 * h) {
+        return urr - p / (2 * r) * squared(t - s - 2 * h);
+    }
+    return urr;
+}
+
+// The plateau lasts exactly `plateau` years, at a rate below p.
+double loweredcumulative(double urr, double p, double r, double s, double t, double plateau)
+{
     const double sq = std::sqrt(squared(plateau) + 4 * urr * r / p);
     const double rampend = s + sq / 2 - plateau / 2;
     const double end = 2 * rampend + plateau - s;
@@ -90,6 +85,22 @@ double cumm_mine(double urr, double peak, double rampyears, double starttime, do
         return urr - squared(t - end) * p / (2 * r);
     }
     return urr;
+}
+
+}  // namespace
+
+double cumm_mine(double urr, double peak, double rampyears, double starttime, double time,
+                 const std::vector<double>& minplateau)
+{
+    switch (chooseshape(urr, peak, rampyears, starttime, minplateau)) {
+    case mineshape::trapezoid:
+        return trapezoidcumulative(urr, peak, rampyears, starttime, time);
+    case mineshape::triangle:
+        return trianglecumulative(urr, peak, rampyears, starttime, time);
+    case mineshape::lowered:
+        break;
+    }
+    return loweredcumulative(urr, peak, rampyears, starttime, time, minplateau.front());
 }
 
 double minelife(double urr, double peak, double rampyears, double starttime, const std::vector<double>& minplateau)

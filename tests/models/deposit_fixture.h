@@ -1,7 +1,8 @@
 // A small deposit for the tests of the yearly step: start base 2000, no year offset, ramp 2,
 // new mines of peak 10 and URR 100 (life 12), cap off. With growthcoef 0 and growthlevel 0 the
 // reserve target equals the booked reserves, so a state whose reserves, booked reserves and
-// developed URR are equal leaves the targets alone: each phase can be watched on its own.
+// developed URR are equal leaves the targets alone: upgrades, depletion, opening, shutting and the
+// bookkeeping can each be watched on their own.
 //
 // Such a mine books, from its first year index s on, 0.625, 5, 9.375, then 10 a year, and at the
 // end 9.375, 5, 0.625: each year index t takes the cumulative curve from t - 0.5 to t + 0.5, and

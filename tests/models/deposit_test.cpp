@@ -558,24 +558,41 @@ TEST(DepositStep, CumulativeProductionAndRescale)
 
 TEST(DepositStep, ReserveTargetAsWritten)
 {
-    depositsettings set = quietsettings();
-    set.growthcoef = 1;
-    set.totalurr = 1000;
-    set.growthlevel = 999.9;
-    painful st = quietstate(123.456);
-    st.developed = 500;
-    st.profile = {20, 20, 20};
-    st.lastyear = 2002;
-    std::ostringstream out;
-    const painful after = painfulmodelproc(st, set, passat(2), out);
-    EXPECT_EQ(after.cumprod, 20);
-    EXPECT_EQ(after.cumprodprev, 20);
-    // reserveweight = exp(-1 x 20 / 1000), and 123.456 x ((999.9 - 999.9 x reserveweight) / 123.456 +
-    // reserveweight + 0) in that order is 140.81075397233414; the same law multiplied out,
-    // 999.9 - 999.9 x reserveweight + 123.456 x reserveweight, ends in ...417.
-    EXPECT_EQ(after.reserves, 140.81075397233414);
-    EXPECT_EQ(after.reservesbooked, 140.81075397233414);
-    EXPECT_EQ(after.minestarget, 0);
+    // Last year produced 20 of a totalurr of 1000, growthcoef 1: reserveweight = exp(-1 x 20 / 1000).
+    // The target stays between the booked reserves and the developed 500, so only the reserves
+    // move, to the target.
+    const double reserveweight = std::exp(-1.0 * 20 / 1000);
+    const struct {
+        const char* what;
+        double booked;
+        double growthlevel;
+        double target;
+    } cases[] = {
+        // 123.456 x ((999.9 - 999.9 x reserveweight) / 123.456 + reserveweight + 0) in that order is
+        // 140.81075397233414; the same law multiplied out, 999.9 - 999.9 x reserveweight +
+        // 123.456 x reserveweight, ends in ...417.
+        {"as written", 123.456, 999.9, 140.81075397233414},
+        // Booked reserves of 0 take the limit of the law as reserves go to 0.
+        {"reserves of 0", 0, 400, 400 - 400 * reserveweight},
+    };
+    for (const auto& c : cases) {
+        depositsettings set = quietsettings();
+        set.growthcoef = 1;
+        set.totalurr = 1000;
+        set.growthlevel = c.growthlevel;
+        painful st = quietstate(c.booked);
+        st.developed = 500;
+        st.profile = {20, 20, 20};
+        st.lastyear = 2002;
+        std::ostringstream out;
+        const painful after = painfulmodelproc(st, set, passat(2), out);
+        EXPECT_EQ(after.cumprod, 20) << c.what;
+        EXPECT_EQ(after.cumprodprev, 20) << c.what;
+        EXPECT_EQ(after.reserves, c.target) << c.what;
+        EXPECT_EQ(after.reservesbooked, c.target) << c.what;
+        EXPECT_EQ(after.minestarget, 0) << c.what;
+        EXPECT_EQ(after.developed, 500) << c.what;
+    }
 }
 
 TEST(DepositStep, FillingTakesBackWaitingMinesAndAddsNewOnes)
@@ -781,23 +798,6 @@ TEST(DepositStep, NoMineOfNoUrr)
     }
 }
 
-TEST(DepositStep, ReservesOfZeroTakeTheLimitOfTheLaw)
-{
-    depositsettings set = quietsettings();
-    set.growthcoef = 1;
-    set.totalurr = 1000;
-    set.growthlevel = 400;
-    painful st = quietstate(0);
-    st.developed = 500;
-    st.profile = {20, 20, 20};
-    st.lastyear = 2002;
-    std::ostringstream out;
-    const painful after = painfulmodelproc(st, set, passat(2), out);
-    const double rw = std::exp(-1.0 * 20 / 1000);
-    EXPECT_EQ(after.reserves, 400 - 400 * rw);
-}
-
-}  // namespace
 TEST(DepositStep, WorkunitsGrowWithTheMinesAndTheYearsTouched)
 {
     // A mine opened counts its life's years (traced, booked); many mines opened at once with the
@@ -834,4 +834,5 @@ TEST(DepositStep, WorkunitsGrowWithTheMinesAndTheYearsTouched)
     EXPECT_LT(st.workunits, 100 * static_cast<long long>(st.waiting.size() + 1));
 }
 
+}  // namespace
 }  // namespace supplysim

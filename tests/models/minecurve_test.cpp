@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <numeric>
 #include <sstream>
+#include <vector>
 
 namespace supplysim {
 namespace {
@@ -88,17 +91,68 @@ TEST(MineCurve, UpgradedMine)
     EXPECT_EQ(low, prodmineattimet(85, 10, 2, 1, 6, noplateau) + prodmineattimet(15, 10, 2, 5, 6, noplateau));
 }
 
-TEST(MineCurve, UnusedHelpers)
+TEST(MineCurve, YearByYearListCoversTheLifeAndSumsToTheUrr)
 {
-    const std::vector<double> yearly = prodminemodel(100, 10, 2, 0, noplateau);
-    // Times 0 to 13 are booked, then the first time past the life (14) ends the list.
-    ASSERT_EQ(yearly.size(), 15u);
-    EXPECT_EQ(yearly.front(), 0.625);
-    EXPECT_EQ(yearly.back(), 0);
-    EXPECT_EQ(numberminesreally_ds(10, 0), 1);
-    EXPECT_EQ(numberminesreally_ds(10, 50), 10);
-    EXPECT_EQ(numberminesonline_ds(0, 10, 1, 1), 1);
+    // Each curve's list holds its productions from its start, one a year, through the first year
+    // past its life, which produces nothing: together they are the whole URR, whatever the shape.
+    const struct {
+        const char* shape;
+        double urr;
+        double peak;
+        double rampyears;
+        double starttime;
+        std::vector<double> minplateau;
+    } curves[] = {{"trapezoid", 100, 10, 2, 0, {}},
+                  {"trapezoid starting late", 100, 10, 2, 2031, {}},
+                  {"triangle", 100, 10, 20, 0, {}},
+                  {"lowered plateau", 100, 10, 2, 0, {10}}};
+    for (const auto& c : curves) {
+        const std::vector<double> yearly = prodminemodel(c.urr, c.peak, c.rampyears, c.starttime, c.minplateau);
+        const double life = minelife(c.urr, c.peak, c.rampyears, c.starttime, c.minplateau);
+        ASSERT_EQ(yearly.size(), static_cast<std::size_t>(life - c.starttime + 2)) << c.shape;
+        for (std::size_t k = 0; k < yearly.size(); ++k) {
+            const double t = c.starttime + static_cast<double>(k);
+            EXPECT_EQ(yearly[k], prodmineattimet(c.urr, c.peak, c.rampyears, c.starttime, t, c.minplateau))
+                << c.shape << " " << t;
+        }
+        EXPECT_EQ(yearly.back(), 0) << c.shape;
+        EXPECT_NEAR(std::accumulate(yearly.begin(), yearly.end(), 0.0), c.urr, 1e-9) << c.shape;
+    }
+    // The trapezoid of URR 100: times 0 to 13 booked, then 14, the first past the life of 13.
+    const std::vector<double> trapezoid = prodminemodel(100, 10, 2, 0, noplateau);
+    ASSERT_EQ(trapezoid.size(), 15u);
+    EXPECT_EQ(trapezoid.front(), 0.625);
+    // A curve without a finite end (peak 0) has no list, rather than one without end.
     EXPECT_TRUE(prodminemodel(100, 0, 2, 0, noplateau).empty());
+}
+
+TEST(MineCurve, MineCountsStartAtOneAndApproachTheMostFromBelow)
+{
+    for (const double most : {1.0, 4.0, 10.0, 250.0}) {
+        EXPECT_EQ(numberminesreally_ds(most, 0), 1) << most;
+        EXPECT_EQ(numberminesonline_ds(0, most, 1, 1), 1) << most;
+        double really = 1;
+        double online = 1;
+        for (double x = 0; x <= 60; x += 0.25) {
+            // Whole counts that never fall as the driver grows and never pass the most.
+            const double r = numberminesreally_ds(most, x);
+            const double o = numberminesonline_ds(x, most, 2, 4);
+            EXPECT_EQ(r, std::ceil(r)) << most << " " << x;
+            EXPECT_EQ(o, std::ceil(o)) << most << " " << x;
+            EXPECT_GE(r, really) << most << " " << x;
+            EXPECT_GE(o, online) << most << " " << x;
+            EXPECT_LE(r, most) << most << " " << x;
+            EXPECT_LE(o, most) << most << " " << x;
+            really = r;
+            online = o;
+        }
+        // Far out both have reached it.
+        EXPECT_EQ(numberminesreally_ds(most, 50), most) << most;
+        EXPECT_EQ(numberminesonline_ds(200, most, 1, 4), most) << most;
+    }
+    // The online count is driven by rate x amount / scale alone.
+    EXPECT_EQ(numberminesonline_ds(3, 10, 2, 4), numberminesonline_ds(6, 10, 1, 4));
+    EXPECT_EQ(numberminesonline_ds(3, 10, 2, 4), numberminesreally_ds(10, 1.5));
 }
 
 }  // namespace
