@@ -28,18 +28,18 @@ struct painful {
     std::vector<cmines> prevonline;     // online as depletion found it (the incoming one when online was empty)
     std::vector<cmines> online;         // producing mines; built by upgrades, depletion, opening and shutting
     std::vector<cmines> waiting;        // mines not producing (rejected by the cap or shut); reopened from the back
-    double minestarget = 0.0;           // mines wanted next year; set by the targets, lowered by rejections
+    double minestarget = 0.0;           // mines wanted next year; set by shutting, the targets and the final push
     double minesprev = 0.0;             // mines of the year just modelled; set by the bookkeeping
     double cumprod = 0.0;               // production up to the end of the year before this call's; set by bookkeeping
     bool indisruption = false;          // a disruption is in force; set and cleared by the bookkeeping
     bool indisruptionprev = false;      // indisruption at the start of the bookkeeping; set there
-    double disruptionindex = 0.0;       // 1-based position in settings.disruptions of the disruption in force
-    bool disruptionflag = true;         // cleared when a disruption starts, otherwise carried
-    double reservesatdisruption = 0.0;  // reserves when the disruption in force started
-    double targetatdisruption = 0.0;    // minestarget when the disruption in force started
-    double onlineatdisruption = 0.0;    // number of online mines when the disruption in force started
+    double disruptionindex = 0.0;       // 1-based position in settings.disruptions of the one in force; bookkeeping
+    bool disruptionflag = true;         // cleared when a disruption starts (bookkeeping), otherwise carried
+    double reservesatdisruption = 0.0;  // reserves when the disruption in force started; set by the bookkeeping
+    double targetatdisruption = 0.0;    // minestarget when the disruption in force started; set by the bookkeeping
+    double onlineatdisruption = 0.0;    // online mines when the disruption in force started; set by the bookkeeping
     double shutnet = 0.0;               // net count of mines asked to shut, less the shortfalls; set by shutting
-    double shutnetprev = 0.0;           // shutnet before the latest shutting
+    double shutnetprev = 0.0;           // shutnet before the latest shutting; set by shutting
     bool active = true;                 // the deposit is still in the model; cleared by the end of the deposit
     double shuttotal = 0.0;             // count of mines shut so far; set by shutting
     double cumprodprev = 0.0;           // cumprod as the targets last saw it (next call's change is taken from it)
@@ -48,7 +48,7 @@ struct painful {
     double newmineurr = 0.0;            // URR of a new standard mine; set when one is sized (targets, final push)
     double newminepeak = 0.0;           // peak rate of a new standard mine; set with newmineurr
     std::int32_t generated = 0;         // new standard mines generated so far, accepted or not; set by opening
-    double developed = 0.0;             // URR committed to mines so far; set by shutting, bookkeeping, the targets
+    double developed = 0.0;             // URR committed to mines; set by shutting, bookkeeping, targets and final push
     double reservesbooked = 0.0;        // twin of reserves, written with the same value; the targets' tests read it
     bool finalpush = false;             // the final push is under way; set by the end of the deposit, never cleared
     int caprejections = 0;              // units the cap test rejected in this call (not carried over)
