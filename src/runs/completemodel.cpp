@@ -298,7 +298,6 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
     const modelparams& p = arguments.params;
     integratedrun run{p, arguments.demandtype, demandmodeof(arguments.demandtype), arguments.growthchanges, out,
                       models, demandstate{}, shortageselection{}};
-    run.demand.growthrate = p.growthrate;
 
     const runyears years = runyearsof(arguments.fieldsets, arguments.deposits, p.yearoffset);
     const double firstyear = years.firstyear;
