@@ -234,6 +234,23 @@ TEST(Wellingmodel, TheHorizonStopsASetThatStillRuns)
     EXPECT_EQ(scripts.fieldcalls.size(), 8u);
 }
 
+TEST(Wellingmodel, TheHorizonCountsColumnsFromASetsFirstWholeYear)
+{
+    // An offset just below 0 leaves startbase at 2000 and puts runstart at 1999.9999999999, a year
+    // whose 32-bit float is 2000; the set's series starts in 1999 all the same, so the 10 columns
+    // are 1999 to 2008: one pass fewer than from 2000.
+    wellingparams p = baseparams();
+    p.yearoffset = -1e-10;
+    scriptedmodels scripts;
+    scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
+    const wellsoutcome o = runwells({fieldset(2000, 1.0, "runs")}, p, scripts, {}, {10});
+    ASSERT_EQ(o.stopped.size(), 1u);
+    EXPECT_EQ(o.stopped[0].reason, "stopped at the run's horizon of 10 years: still running in year 2006");
+    ASSERT_EQ(o.results.at(0).series.size(), 8u);
+    EXPECT_EQ(o.results.at(0).series.front().year, 1999.0f);
+    EXPECT_EQ(o.results.at(1).series.back().year, 2008.0f);
+}
+
 TEST(Wellingmodel, TheMemoryLimitAndTheWorkBudgetStopASetAsTheHorizonDoes)
 {
     // After pass P the run is charged 8 (P + P / 4 + 8) for the set's history with its room, 8 P
