@@ -48,7 +48,7 @@ bool stepslots(std::vector<Slot>& slots, runmeter& meter, Step step)
 void stopatreachedlimit(runrecords& records, runmeter& meter, const runlimits& limits, const runspan& span,
                         double firstyear, int passindex);
 
-// The record appended to `stopped`, with the reason, when the run stopped it.
+// The record appended to `stopped`, with the reason, when the run stopped it; true when it did.
 template <typename Slot>
 bool notestopped(std::vector<stoppedrecord>& stopped, const Slot& slot, double firstyear, const runlimits& limits)
 {
