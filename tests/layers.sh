@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Fails when a layer includes a header of a layer above it: src/models may include neither
-# "runs/" nor "driver/", src/runs may not include "driver/".
+# "runs/" nor "driver/", src/runs may not include "driver/". An include path with a ".." in it
+# is resolved the two ways the compiler may find it (from the including file's directory and from
+# src/); it fails when either leaves the layer, whether it lands in a layer above, a layer below
+# or outside src/ ("../runs/records.h", "../../src/runs/records.h"): a layer's own headers are
+# named from src/ ("runs/records.h").
 #   bash tests/layers.sh [project directory]
 set -u
 root=${1:-$(dirname "$0")/..}
 status=0
+include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
 upward() {  # layer, the layers above it (an extended regular expression)
     local layer=$1 above=$2
     if [ ! -d "$root/src/$layer" ]; then
@@ -13,8 +18,7 @@ upward() {  # layer, the layers above it (an extended regular expression)
         return
     fi
     local found
-    found=$(cd "$root" && grep -rnE --include='*.h' --include='*.cpp' \
-        "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($above)/" "src/$layer")
+    found=$(cd "$root" && grep -rnE --include='*.h' --include='*.cpp' "$include($above)/" "src/$layer")
     if [ $? -gt 1 ]; then
         echo "layers: could not read src/$layer" >&2
         status=2
@@ -24,6 +28,35 @@ upward() {  # layer, the layers above it (an extended regular expression)
         status=1
     fi
 }
+escaping() {  # layer
+    local layer=$1 found file line text path from resolved
+    local target="$include([^\">]*)[\">]"
+    found=$(cd "$root" && grep -rnE --include='*.h' --include='*.cpp' "$include([^\">]*/)?\.\.(/|[\">])" "src/$layer")
+    if [ $? -gt 1 ]; then
+        echo "layers: could not read src/$layer" >&2
+        status=2
+        return
+    fi
+    [ -n "$found" ] || return
+    while IFS=: read -r file line text; do
+        [[ $text =~ $target ]] || continue
+        path=${BASH_REMATCH[1]}
+        for from in "$(dirname "$file")" src; do
+            resolved=$(cd "$root" && realpath -m --relative-to=. "$from/$path")
+            case $resolved in
+            "src/$layer"/*) ;;
+            *)
+                echo "src/$layer: a relative include leaves the layer (as $resolved): $file:$line:$text"
+                status=1
+                break
+                ;;
+            esac
+        done
+    done <<<"$found"
+}
 upward models 'runs|driver'
 upward runs 'driver'
+for layer in models runs driver; do
+    escaping "$layer"
+done
 exit $status

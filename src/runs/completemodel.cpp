@@ -11,6 +11,7 @@
 #include "runs/demand.h"
 #include "runs/depositslot.h"
 #include "runs/fieldsetslot.h"
+#include "runs/runrecords.h"
 
 namespace supplysim {
 
@@ -174,21 +175,13 @@ void recycle(const recycling& r, const std::vector<double>& supplyhistory, const
 
 // The records of the run in their slots, field sets first, with the disruption checks of each in
 // input order.
-struct recordslots {
-    std::vector<fieldsetslot> fieldsets;
-    std::vector<depositslot> deposits;
-};
-
-recordslots setuprecords(const runarguments& arguments, std::ostream& out)
+runrecords setuprecords(const runarguments& arguments, std::ostream& out)
 {
     const modelparams& p = arguments.params;
-    recordslots slots;
-    slots.fieldsets.reserve(arguments.fieldsets.size());
-    for (std::size_t i = 0; i < arguments.fieldsets.size(); ++i) {
-        const reservwelldata& record = arguments.fieldsets[i];
-        fieldsetslot slot = setupfieldset(record, static_cast<int>(i + 1), p.finalfrac, p.yearoffset, out);
-        slot.typefactor = typefactorof(record.type, p.oilfactor, p.coalfactor, p.gasfactor);
-        slots.fieldsets.push_back(std::move(slot));
+    runrecords slots;
+    slots.fieldsets = setupfieldsets(arguments.fieldsets, p.finalfrac, p.yearoffset, out);
+    for (fieldsetslot& slot : slots.fieldsets) {
+        slot.typefactor = typefactorof(slot.type, p.oilfactor, p.coalfactor, p.gasfactor);
     }
     slots.deposits.reserve(arguments.deposits.size());
     for (std::size_t i = 0; i < arguments.deposits.size(); ++i) {
@@ -199,32 +192,13 @@ recordslots setuprecords(const runarguments& arguments, std::ostream& out)
 
 // Every record stepped once in the pass of `frame`, field sets first, and metered; true when any
 // was pending or ran.
-bool steprecords(integratedrun& run, recordslots& slots, const passframe& frame, runmeter& meter)
+bool steprecords(integratedrun& run, runrecords& slots, const passframe& frame, runmeter& meter)
 {
-    bool keeprunning = false;
-    for (fieldsetslot& slot : slots.fieldsets) {
-        const long long before = slot.grownbytes;
-        keeprunning = stepfieldsetofrun(run, slot, frame) || keeprunning;
-        meterrecord(meter, slot, before);
-    }
-    for (depositslot& slot : slots.deposits) {
-        const long long before = slot.grownbytes;
-        keeprunning = stepdepositofrun(run, slot, frame) || keeprunning;
-        meterrecord(meter, slot, before);
-    }
-    return keeprunning;
-}
-
-// The next pass is the last that `limit` leaves room for: it runs with every record stopped, as
-// the one after an idle stop does.
-void stopallatlimit(recordslots& slots, const passframe& next, runlimit limit)
-{
-    for (fieldsetslot& slot : slots.fieldsets) {
-        stopatlimit(slot, next, limit);
-    }
-    for (depositslot& slot : slots.deposits) {
-        stopatlimit(slot, next, limit);
-    }
+    const bool fieldsetskeep =
+        stepslots(slots.fieldsets, meter, [&](fieldsetslot& slot) { return stepfieldsetofrun(run, slot, frame); });
+    const bool depositskeep =
+        stepslots(slots.deposits, meter, [&](depositslot& slot) { return stepdepositofrun(run, slot, frame); });
+    return fieldsetskeep || depositskeep;
 }
 
 // What the run itself holds after the pass of `frame`, besides the records: the demand, recycling
@@ -245,20 +219,16 @@ long long runbytes(const demandstate& demand, const std::vector<mypair>& recycle
 // One series per record, field sets first, in input order; the records the run stopped, or
 // whose series the horizon cut, appended to `stopped` with the reason.
 void appendrecordseries(std::vector<returningdata>& results, std::vector<stoppedrecord>& stopped,
-                        const recordslots& slots, double firstyear, const runspan& span, const runlimits& limits)
+                        const runrecords& slots, double firstyear, const runspan& span, const runlimits& limits)
 {
     for (const fieldsetslot& slot : slots.fieldsets) {
         results.push_back(returningdata{fieldsetseries(slot), slot.title});
-        if (slot.watch.stopped) {
-            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, limits)});
-        }
+        notestopped(stopped, slot, firstyear, limits);
     }
     for (const depositslot& slot : slots.deposits) {
         bool cut = false;
         results.push_back(returningdata{depositseries(slot, firstyear, span, cut), slot.title});
-        if (slot.watch.stopped) {
-            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, limits)});
-        } else if (cut) {
+        if (!notestopped(stopped, slot, firstyear, limits) && cut) {
             std::ostringstream reason;
             reason << "its series is cut at the run's horizon of " << limits.horizon << " years: production is booked to year "
                    << yeartext(slot.state.lastyear) << ", past year " << span.lastcolumn;
@@ -297,19 +267,17 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
     std::vector<returningdata> results;
     const modelparams& p = arguments.params;
     integratedrun run{p, arguments.demandtype, demandmodeof(arguments.demandtype), arguments.growthchanges, out,
-                      models, demandstate{}, shortageselection{}};
-    run.demand.growthrate = p.growthrate;
+                      models, startdemand(p), shortageselection{}};
 
     const runyears years = runyearsof(arguments.fieldsets, arguments.deposits, p.yearoffset);
     const double firstyear = years.firstyear;
     const runspan span = runspanfrom(years.earlieststart, limits.horizon);
 
-    recordslots slots = setuprecords(arguments, out);
+    runrecords slots = setuprecords(arguments, out);
     runmeter meter;
     meter.fixedbytes = fixedrunbytes(arguments.fieldsets, arguments.deposits, p.finalfrac);
 
     bool keeprunning = true;
-    run.demand = startdemand(p);
     firstyeardemand(run.demand, p, arguments.demandtype, firstyear, out);
 
     const recycling recycler = recyclingof(arguments.recycleparams);
@@ -325,8 +293,7 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
         supplyhistory.push_back(all.supply);
         meter.runbytes = runbytes(run.demand, recycleseries, supplyhistory, arguments.reportrows, span, frame);
         if (keeprunning) {
-            stopallatlimit(slots, passframeof(firstyear, passindex + 1),
-                           reachedlimit(meter, limits, passfits(span, firstyear, passindex + 2)));
+            stopatreachedlimit(slots, meter, limits, span, firstyear, passindex);
         }
         updateshortages(run.demand, p, arguments.demandtype, passindex, out);
         printprogress(out, frame);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "runs/scheduledchange.h"
+
 namespace supplysim {
 
 std::string demandtitleword(demandkind kind)
@@ -222,8 +224,8 @@ void startsupplies(demandstate& d, const modelparams& p, const std::string& dema
 
 void applygrowthchange(double& growthrate, const std::vector<changer>& growthchanges, double currentyear)
 {
-    if (!growthchanges.empty() && growthchanges.front().year == currentyear) {
-        growthrate = growthchanges.front().growthrate;
+    if (const changer* change = changeinyear(growthchanges, currentyear)) {
+        growthrate = change->growthrate;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "models/wholenumbers.h"
+#include "runs/scheduledchange.h"
 #include "runs/setup.h"
 
 namespace supplysim {
@@ -30,13 +31,12 @@ depositslot setupdeposit(const reservdata& record, int recordnumber, const model
 
 void applychange(depositslot& slot, double currentyear)
 {
-    if (!slot.prefchanges.empty() && slot.prefchanges.front().year == currentyear) {
-        const chpref& change = slot.prefchanges.front();
+    if (const chpref* change = changeinyear(slot.prefchanges, currentyear)) {
         slot.settings.growthcoefold = slot.settings.growthcoef;
-        slot.settings.growthcoef = change.growthcoef;
-        slot.settings.growthcoef2 = change.growthcoef;
-        slot.settings.capfactor = change.capfactor;
-        slot.settings.caplimit = change.caplimit;
+        slot.settings.growthcoef = change->growthcoef;
+        slot.settings.growthcoef2 = change->growthcoef;
+        slot.settings.capfactor = change->capfactor;
+        slot.settings.caplimit = change->caplimit;
         slot.rescale = true;
     }
 }

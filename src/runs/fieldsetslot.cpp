@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "models/wholenumbers.h"
+#include "runs/scheduledchange.h"
 #include "runs/setup.h"
 
 namespace supplysim {
@@ -28,11 +29,10 @@ fieldsetslot setupfieldset(const reservwelldata& record, int recordnumber, doubl
 
 void applychange(fieldsetslot& slot, double currentyear)
 {
-    if (!slot.prefchanges.empty() && slot.prefchanges.front().year == currentyear) {
-        const chprefwell& change = slot.prefchanges.front();
-        slot.settings.drilledfrac = change.drilledfrac;
-        slot.settings.caplimit = change.caplimit;
-        slot.settings.capfactor = change.capfactor;
+    if (const chprefwell* change = changeinyear(slot.prefchanges, currentyear)) {
+        slot.settings.drilledfrac = change->drilledfrac;
+        slot.settings.caplimit = change->caplimit;
+        slot.settings.capfactor = change->capfactor;
         slot.rescale = true;
     }
 }

@@ -21,6 +21,7 @@
 #include "runs/recordphase.h"
 #include "runs/records.h"
 #include "runs/runlimits.h"
+#include "runs/scheduledchange.h"
 #include "runs/yearframe.h"
 
 namespace supplysim {
@@ -40,13 +41,6 @@ double entryofstoppedrecord(const std::vector<double>& values, double k);
 // its booked list holds for the year.
 double stoppedproduction(const std::vector<double>& booked, const idlewatch& watch, const passframe& frame,
                          double runstart);
-
-// Whether a change record of the record's own is still ahead of `currentyear`.
-template <typename Change>
-bool changeahead(const std::vector<Change>& prefchanges, double currentyear)
-{
-    return !prefchanges.empty() && prefchanges.front().year > currentyear;
-}
 
 // After the model call of a running record: its production of the pass, the idle watch on it, and
 // its work and memory for the run's meter.

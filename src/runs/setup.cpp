@@ -31,13 +31,12 @@ fieldsmodelsettings fieldsmodelsettingsfor(const reservwelldata& record, double 
     return settings;
 }
 
-depositstart startdeposit(const reservdata& record, double yearoffset)
-{
-    depositstart start;
-    const double startbase = record.startyear + yearoffset;
-    const double runstart = startbase + yearoffset;
+namespace {
 
-    depositsettings& settings = start.settings;
+// The fixed settings of a deposit, all but growthlevel, which follows from its first state.
+depositsettings depositsettingsfor(const reservdata& record, double yearoffset, double startbase)
+{
+    depositsettings settings;
     settings.growthcoef = record.growthcoef;
     settings.rampyears = record.rampyears;
     settings.totalurr = record.totalurr;
@@ -62,8 +61,13 @@ depositstart startdeposit(const reservdata& record, double yearoffset)
     settings.peaksteep = record.peaksteep;
     settings.lifeearly = record.lifeearly;
     settings.lifelate = record.lifelate;
+    return settings;
+}
 
-    painful& state = start.state;
+// The state of the deposit's first call: the first mine sized at startbase.
+painful firstdepositstate(const reservdata& record, double startbase, double runstart)
+{
+    painful state;
     state.peakaccepted = 0.0;
     state.peaktrial = 0.0;
     state.profile = {0.0};
@@ -85,8 +89,20 @@ depositstart startdeposit(const reservdata& record, double yearoffset)
     state.reserves = state.newmineurr;
     state.developed = state.newmineurr;
     state.reservesbooked = state.newmineurr;
-    settings.growthlevel = (std::exp(-record.growthcoef) * state.reservesbooked - record.totalurr) /
-                           (std::exp(-record.growthcoef) - 1);
+    return state;
+}
+
+}  // namespace
+
+depositstart startdeposit(const reservdata& record, double yearoffset)
+{
+    depositstart start;
+    const double startbase = record.startyear + yearoffset;
+    const double runstart = startbase + yearoffset;
+    start.settings = depositsettingsfor(record, yearoffset, startbase);
+    start.state = firstdepositstate(record, startbase, runstart);
+    start.settings.growthlevel = (std::exp(-record.growthcoef) * start.state.reservesbooked - record.totalurr) /
+                                 (std::exp(-record.growthcoef) - 1);
     return start;
 }
 

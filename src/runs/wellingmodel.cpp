@@ -6,11 +6,43 @@
 
 #include "models/wholenumbers.h"
 #include "runs/demand.h"
+#include "runs/runrecords.h"
 #include "runs/yearframe.h"
 
 namespace supplysim {
 
 namespace {
+
+// The wells-only run's one demand: it grows by exp(growthrate - demandresponse * shortage) every
+// pass, with no ceiling, floor or scale, and its shortage is the one signal the sets receive.
+struct wellsdemand {
+    const wellingparams& params;
+    double growthrate = 0.0;   // the running growth rate; the growth-rate change replaces it
+    double demand = 0.0;       // the demand of the year computed last
+    double shortage = 0.0;     // next year's demand against this year's supply, as of the last pass
+    std::vector<mypair> series;  // one point for the first year, then one per pass
+
+    wellsdemand(const wellingparams& p, double firstyear)
+        : params(p), growthrate(p.growthrate), demand(p.initialdemand)
+    {
+        series.push_back(mypair{static_cast<float>(firstyear), static_cast<float>(p.initialdemand)});
+    }
+
+    // The demand of yearnext, first thing in a pass, with the shortage the previous pass left.
+    void grow(const passframe& frame)
+    {
+        demand = demand * std::exp(growthrate - params.demandresponse * shortage);
+        series.push_back(mypair{static_cast<float>(frame.yearnext), static_cast<float>(demand)});
+    }
+
+    // The growth arguments every running set receives in the pass: the factors times the shortage
+    // and the dead-banded shortage.
+    fieldgrowtharguments growth() const
+    {
+        return fieldgrowtharguments{params.wellgrowthfactor * shortage,
+                                    params.fieldgrowthfactor * bandedof(shortage, params.deadbandwidth)};
+    }
+};
 
 // Whole years from runstart truncated; year y carries the history entry y - runstart truncated,
 // so a fractional runstart gives its first entry twice.
@@ -33,68 +65,42 @@ std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, 
                                          std::vector<stoppedrecord>& stopped, const productionmodels& models,
                                          const runlimits& limits)
 {
-    std::vector<returningwells> results;
-    double firstyear = 0.0;
-    bool found = false;
-    lowerfirstyear(fieldsets, firstyear, found);
-    // A set's series starts in its runstart truncated, the demand series in the first year.
-    double earlieststart = firstyear;
-    for (const reservwelldata& f : fieldsets) {
-        earlieststart = std::fmin(earlieststart, std::trunc(fieldsetrunstart(f.startyear, params.yearoffset)));
-    }
-    const runspan span = runspanfrom(earlieststart, limits.horizon);
+    const runyears years = runyearsof(fieldsets, {}, params.yearoffset, fieldsetseriesstart::truncated);
+    const double firstyear = years.firstyear;
+    const runspan span = runspanfrom(years.earlieststart, limits.horizon);
 
-    std::vector<fieldsetslot> slots;
-    slots.reserve(fieldsets.size());
-    for (std::size_t i = 0; i < fieldsets.size(); ++i) {
-        slots.push_back(setupfieldset(fieldsets[i], static_cast<int>(i + 1), params.finalfrac, params.yearoffset, out));
-    }
+    runrecords slots;
+    slots.fieldsets = setupfieldsets(fieldsets, params.finalfrac, params.yearoffset, out);
     runmeter meter;
     meter.fixedbytes = fixedrunbytes(fieldsets, {}, params.finalfrac);
 
+    wellsdemand demand(params, firstyear);
     bool keeprunning = true;
-    double shortage = 0.0;
-    double demand = params.initialdemand;
-    double growthrate = params.growthrate;
-    std::vector<mypair> demandseries;
-    demandseries.push_back(mypair{static_cast<float>(firstyear), static_cast<float>(params.initialdemand)});
-
     for (int passindex = 1; keeprunning; ++passindex) {
-        keeprunning = false;
         const passframe frame = passframeof(firstyear, passindex);
-        demand = demand * std::exp(growthrate - params.demandresponse * shortage);
-        demandseries.push_back(mypair{static_cast<float>(frame.yearnext), static_cast<float>(demand)});
+        demand.grow(frame);
         double supply = 0.0;
-        const double bandedshortage = bandedof(shortage, params.deadbandwidth);
-        const fieldgrowtharguments growth{params.wellgrowthfactor * shortage,
-                                          params.fieldgrowthfactor * bandedshortage};
-        for (fieldsetslot& slot : slots) {
-            const long long before = slot.grownbytes;
-            keeprunning = stepfieldset(slot, frame, growthrate, growthchanges,
-                                       [&growth](const fieldsetslot&) { return growth; }, models, out) ||
-                          keeprunning;
-            meterrecord(meter, slot, before);
+        const fieldgrowtharguments growth = demand.growth();
+        keeprunning = stepslots(slots.fieldsets, meter, [&](fieldsetslot& slot) {
+            const bool keep = stepfieldset(slot, frame, demand.growthrate, growthchanges,
+                                           [&growth](const fieldsetslot&) { return growth; }, models, out);
             supply += slot.recordproduction;
-        }
-        meter.runbytes = listbytes(demandseries.size());
+            return keep;
+        });
+        meter.runbytes = listbytes(demand.series.size());
         if (keeprunning) {
-            const passframe next = passframeof(firstyear, passindex + 1);
-            const runlimit limit = reachedlimit(meter, limits, passfits(span, firstyear, passindex + 2));
-            for (fieldsetslot& slot : slots) {
-                stopatlimit(slot, next, limit);
-            }
+            stopatreachedlimit(slots, meter, limits, span, firstyear, passindex);
         }
-        shortage = updatedshortage(shortage, demand, supply, passindex, params.spinupyears);
+        demand.shortage = updatedshortage(demand.shortage, demand.demand, supply, passindex, params.spinupyears);
         printprogress(out, frame);
     }
 
-    for (const fieldsetslot& slot : slots) {
+    std::vector<returningwells> results;
+    for (const fieldsetslot& slot : slots.fieldsets) {
         results.push_back(returningwells{wellsetseries(slot), slot.title});
-        if (slot.watch.stopped) {
-            stopped.push_back({slot.title, stopreason(slot.watch, firstyear, limits)});
-        }
+        notestopped(stopped, slot, firstyear, limits);
     }
-    results.push_back(returningwells{std::move(demandseries), "demand"});
+    results.push_back(returningwells{std::move(demand.series), "demand"});
     return results;
 }
 

@@ -8,6 +8,25 @@
 
 namespace supplysim {
 
+namespace {
+
+// The smallest startyear over `records` in input order (a later one replaces the value only when
+// it is strictly smaller, so a NaN never does); `found` tells whether there was any record.
+template <typename Record>
+void lowerfirstyear(const std::vector<Record>& records, double& firstyear, bool& found)
+{
+    for (const Record& r : records) {
+        if (!found) {
+            firstyear = r.startyear;
+            found = true;
+        } else if (firstyear > r.startyear) {
+            firstyear = r.startyear;
+        }
+    }
+}
+
+}  // namespace
+
 passframe passframeof(double firstyear, int passindex)
 {
     passframe frame;
@@ -34,7 +53,7 @@ double depositrunstart(double startyear, double yearoffset)
 }
 
 runyears runyearsof(const std::vector<reservwelldata>& fieldsets, const std::vector<reservdata>& deposits,
-                    double yearoffset)
+                    double yearoffset, fieldsetseriesstart fieldseries)
 {
     runyears years;
     bool found = false;
@@ -42,7 +61,9 @@ runyears runyearsof(const std::vector<reservwelldata>& fieldsets, const std::vec
     lowerfirstyear(deposits, years.firstyear, found);
     years.earlieststart = years.firstyear;
     for (const reservwelldata& f : fieldsets) {
-        years.earlieststart = std::fmin(years.earlieststart, fieldsetrunstart(f.startyear, yearoffset));
+        const double runstart = fieldsetrunstart(f.startyear, yearoffset);
+        years.earlieststart = std::fmin(years.earlieststart,
+                                        fieldseries == fieldsetseriesstart::truncated ? std::trunc(runstart) : runstart);
     }
     for (const reservdata& d : deposits) {
         years.earlieststart = std::fmin(years.earlieststart, std::trunc(depositrunstart(d.startyear, yearoffset)));

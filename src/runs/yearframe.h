@@ -26,28 +26,18 @@ void printprogress(std::ostream& out, const passframe& frame);
 double fieldsetrunstart(double startyear, double yearoffset);
 double depositrunstart(double startyear, double yearoffset);
 
-// The first year of the integrated run and the earliest first year of any of its series (the
-// demand series starts in the first year; a deposit's series in its runstart truncated).
+// Where a field set's series starts: at its runstart, fraction kept (the integrated run), or at its
+// runstart truncated toward zero (the wells-only run, whose series hold whole years).
+enum class fieldsetseriesstart { runstart, truncated };
+
+// The first year of a run (the smallest startyear, field sets first, then deposits) and the
+// earliest first year of any of its series (the demand series starts in the first year; a field
+// set's series as `fieldseries` says; a deposit's series in its runstart truncated).
 struct runyears {
     double firstyear = 0.0;
     double earlieststart = 0.0;
 };
 runyears runyearsof(const std::vector<reservwelldata>& fieldsets, const std::vector<reservdata>& deposits,
-                    double yearoffset);
-
-// The smallest startyear over `records` in input order (a later one replaces the value only when
-// it is strictly smaller, so a NaN never does); `found` tells whether there was any record.
-template <typename Record>
-void lowerfirstyear(const std::vector<Record>& records, double& firstyear, bool& found)
-{
-    for (const Record& r : records) {
-        if (!found) {
-            firstyear = r.startyear;
-            found = true;
-        } else if (firstyear > r.startyear) {
-            firstyear = r.startyear;
-        }
-    }
-}
+                    double yearoffset, fieldsetseriesstart fieldseries = fieldsetseriesstart::runstart);
 
 }  // namespace supplysim

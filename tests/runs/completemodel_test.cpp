@@ -93,6 +93,18 @@ std::vector<float> valuesof(const returningdata& r)
     return values;
 }
 
+// Field sets "f1" and "f2" (keys 1, 2) and deposits "d1" and "d2" (keys 3, 4) from the given
+// start years, each producing 1 in its one running year.
+void fourrecordsofoneyear(runarguments& args, scriptedmodels& scripts, const std::vector<double>& startyears)
+{
+    args.fieldsets = {fieldset(startyears.at(0), 1.0, "f1"), fieldset(startyears.at(1), 2.0, "f2")};
+    args.deposits = {deposit(startyears.at(2), 3.0, "d1"), deposit(startyears.at(3), 4.0, "d2")};
+    scripts.fieldscripts[1.0] = {1.0};
+    scripts.fieldscripts[2.0] = {1.0};
+    scripts.depositscripts[3.0] = {{1.0}, 1.0};
+    scripts.depositscripts[4.0] = {{1.0}, 1.0};
+}
+
 TEST(Completemodel, TheLoopRunsOneFullPassAfterTheLastRecordStops)
 {
     runarguments args = baseargs();
@@ -117,13 +129,8 @@ TEST(Completemodel, FirstYearAndTheYearFramesOfEachKind)
 {
     runarguments args = baseargs();
     // firstyear: the field sets first, then the deposits; a later smaller one replaces it.
-    args.fieldsets = {fieldset(1960, 1.0, "f1"), fieldset(1955, 2.0, "f2")};
-    args.deposits = {deposit(1950, 3.0, "d1"), deposit(1970, 4.0, "d2")};
     scriptedmodels scripts;
-    scripts.fieldscripts[1.0] = {1.0};
-    scripts.fieldscripts[2.0] = {1.0};
-    scripts.depositscripts[3.0] = {{1.0}, 1.0};
-    scripts.depositscripts[4.0] = {{1.0}, 1.0};
+    fourrecordsofoneyear(args, scripts, {1960, 1955, 1950, 1970});
     const outcome o = runwith(args, scripts);
     EXPECT_EQ(o.out.substr(0, 5), "1950\n");
     ASSERT_EQ(scripts.fieldcalls.size(), 2u);
@@ -254,13 +261,8 @@ TEST(Completemodel, ResultOrderInComponentsMode)
     runarguments args = baseargs();
     args.demandtype = "components";
     args.recycleparams.at(1) = 2.0;
-    args.fieldsets = {fieldset(2000, 1.0, "f1"), fieldset(2000, 2.0, "f2")};
-    args.deposits = {deposit(2000, 3.0, "d1"), deposit(2000, 4.0, "d2")};
     scriptedmodels scripts;
-    scripts.fieldscripts[1.0] = {1.0};
-    scripts.fieldscripts[2.0] = {1.0};
-    scripts.depositscripts[3.0] = {{1.0}, 1.0};
-    scripts.depositscripts[4.0] = {{1.0}, 1.0};
+    fourrecordsofoneyear(args, scripts, {2000, 2000, 2000, 2000});
     const outcome o = runwith(args, scripts);
     std::vector<std::string> titles;
     for (const returningdata& r : o.results) {

@@ -232,7 +232,7 @@ TEST(Demandside, ComponentsClampTheSharesInOrder)
     EXPECT_EQ(d.of(demandkind::oil).series.at(0).value, 0.0f);
 }
 
-TEST(Demandside, UnknownDemandTypeSkipsEachSwitchPoint)
+TEST(Demandside, AnUnknownDemandTypeIsReportedAtEachSiteWhoseWorkItSkips)
 {
     const modelparams p = demandparams();
     std::ostringstream out;

@@ -220,44 +220,52 @@ TEST(Wellingmodel, ChecksDisruptionsAndStopsIdleSets)
     EXPECT_EQ(o.results.at(1).series.size(), 1002u);
 }
 
-TEST(Wellingmodel, TheHorizonStopsASetThatStillRuns)
+TEST(Wellingmodel, TheLimitsStopASetAsInTheIntegratedRun)
 {
-    // 10 year columns from 2000: the demand points of 2000 to 2009 (9 passes); the set is stopped
-    // after the 8th, and its series ends in 2007.
-    scriptedmodels scripts;
-    scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
-    const wellsoutcome o = runwells({fieldset(2000, 1.0, "runs")}, baseparams(), scripts, {}, {10});
-    ASSERT_EQ(o.stopped.size(), 1u);
-    EXPECT_EQ(o.stopped[0].reason, "stopped at the run's horizon of 10 years: still running in year 2007");
-    EXPECT_EQ(o.results.at(0).series.size(), 8u);
-    EXPECT_EQ(o.results.at(1).series.back().year, 2009.0f);
-    EXPECT_EQ(scripts.fieldcalls.size(), 8u);
-}
-
-TEST(Wellingmodel, TheMemoryLimitAndTheWorkBudgetStopASetAsTheHorizonDoes)
-{
-    // After pass P the run is charged 8 (P + P / 4 + 8) for the set's history with its room, 8 P
-    // for its series and 8 (P + 1) for the demand series: 120, then 144, past 143 after the third
-    // pass; 5 units a call and 1 a record, past 15 after the third.
-    struct wellscase {
+    struct limitcase {
+        const char* name;
+        double yearoffset;
         runlimits limits;
+        long long workpercall;
         std::string reason;
+        std::size_t calls;       // the passes the set ran
+        float firstseriesyear;   // the first point of the set's series
+        std::size_t points;      // the points of the set's series
+        float lastdemandyear;    // the last point of the demand series
     };
-    const std::vector<wellscase> cases = {
-        {{runhorizon, 143, 1000000}, "stopped at the run's memory limit of 143 bytes: still running in year 2002"},
-        {{runhorizon, 1000000, 15}, "stopped at the run's work budget of 15 units: still running in year 2002"},
+    const std::vector<limitcase> cases = {
+        // 10 year columns from 2000: the demand points of 2000 to 2009 (9 passes); the set is
+        // stopped after the 8th, and its series ends in 2007.
+        {"horizon", 0.0, {10}, 0, "stopped at the run's horizon of 10 years: still running in year 2007", 8,
+         2000.0f, 8, 2009.0f},
+        // An offset just below 0 leaves startbase at 2000 and puts runstart at 1999.9999999999, a
+        // year whose 32-bit float is 2000; the set's series starts in 1999 all the same, so the 10
+        // columns are 1999 to 2008: one pass fewer than from 2000.
+        {"horizon from the set's first whole year", -1e-10, {10}, 0,
+         "stopped at the run's horizon of 10 years: still running in year 2006", 7, 1999.0f, 8, 2008.0f},
+        // After pass P the run is charged 8 (P + P / 4 + 8) for the set's history with its room,
+        // 8 P for its series and 8 (P + 1) for the demand series: 120, then 144, past 143 after
+        // the third pass.
+        {"memory", 0.0, {runhorizon, 143, 1000000}, 5,
+         "stopped at the run's memory limit of 143 bytes: still running in year 2002", 3, 2000.0f, 3, 2004.0f},
+        // 5 units a call and 1 a record, past 15 after the third pass.
+        {"work", 0.0, {runhorizon, 1000000, 15}, 5,
+         "stopped at the run's work budget of 15 units: still running in year 2002", 3, 2000.0f, 3, 2004.0f},
     };
-    for (const wellscase& c : cases) {
-        SCOPED_TRACE(c.reason);
+    for (const limitcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        wellingparams p = baseparams();
+        p.yearoffset = c.yearoffset;
         scriptedmodels scripts;
-        scripts.workpercall = 5;
+        scripts.workpercall = c.workpercall;
         scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
-        const wellsoutcome o = runwells({fieldset(2000, 1.0, "runs")}, baseparams(), scripts, {}, c.limits);
+        const wellsoutcome o = runwells({fieldset(2000, 1.0, "runs")}, p, scripts, {}, c.limits);
         ASSERT_EQ(o.stopped.size(), 1u);
         EXPECT_EQ(o.stopped[0].reason, c.reason);
-        EXPECT_EQ(o.results.at(0).series.size(), 3u);
-        EXPECT_EQ(o.results.at(1).series.back().year, 2004.0f);
-        EXPECT_EQ(scripts.fieldcalls.size(), 3u);
+        EXPECT_EQ(scripts.fieldcalls.size(), c.calls);
+        ASSERT_EQ(o.results.at(0).series.size(), c.points);
+        EXPECT_EQ(o.results.at(0).series.front().year, c.firstseriesyear);
+        EXPECT_EQ(o.results.at(1).series.back().year, c.lastdemandyear);
     }
 }
 

@@ -1,0 +1,3 @@
+#pragma once
+#include "runs/records.h"
+#include "models/relative.h"
