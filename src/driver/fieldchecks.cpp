@@ -8,7 +8,7 @@
 
 #include "driver/columns.h"
 #include "driver/validation.h"
-#include "models/fields.h"
+#include "models/fieldset.h"
 #include "models/wells.h"
 #include "models/wholenumbers.h"
 #include "runs/setup.h"

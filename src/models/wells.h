@@ -1,44 +1,12 @@
-// One well: its analytic production curve (linear ramp, plateau, exponential decline to a final
-// fraction of the peak rate), the well record, and the choice of wells to shut.
+// The choice of wells to shut.
 #pragma once
 
 #include <iosfwd>
 #include <vector>
 
+#include "models/wellcurve.h"
+
 namespace supplysim {
-
-// One well of a field. `startyear` is the calendar year its current curve starts, `endyear` the
-// last calendar year its production is booked for, `remaining` its volume not yet produced and
-// `urr` the URR of its current curve.
-struct cwells {
-    double startyear = 0.0;
-    double endyear = 0.0;
-    double remaining = 0.0;
-    double urr = 0.0;
-};
-
-// Cumulative production of the curve from `starttime` up to `time`.
-double cumm_well(double time, double urr, double declineurr, double peak, double starttime, double finalfrac,
-                 double rampyears);
-// ceil(end of decline + 1): the last calendar year the field step books production for.
-double well_life(double urr, double declineurr, double peak, double starttime, double finalfrac, double rampyears);
-// Years from the start of a curve to the end of its decline (ramp, plateau and decline) for the
-// fractions of a set: the end of decline of a well of URR 1 starting at 0, which well_life rounds
-// up (a well of another URR has the same length but for rounding).
-double wellcurvelength(double peakfrac, double declinefrac, double finalfrac, double rampyears);
-// Production of the year centred on `time` (note: `time` is the fifth argument here).
-double prodwellattimet(double urr, double declineurr, double peak, double starttime, double time, double finalfrac,
-                       double rampyears);
-// The yearly productions of a whole curve, from `starttime` to the first year past its life.
-std::vector<double> prodwellmodel(double urr, double declineurr, double peak, double starttime, double finalfrac,
-                                  double rampyears);
-
-// One-line helpers kept for completeness; nothing in the model calls them.
-double numberwellsreally(double factora, double factorb);
-double numberwellsonline(double factora, double factorb);
-double URRfromwells(double slope, double intercept, double divisor, double wells);
-double peakwellprod(double urr, double peakfrac);
-double URRremaining(double urr, double fraction);
 
 // The result of choosing wells to shut.
 struct wellpair {
