@@ -24,23 +24,23 @@ struct reopening;
 // One call of the field step: the state being changed (it becomes the result), the fixed settings,
 // what changes from call to call, and the call's working values.
 struct fieldstep {
-    wellpainful state;
-    const wellmodelsettings& settings;
-    const fieldpass& pass;
-    std::ostream& out;
+    wellpainful state;                   // the carried state, worked on in place; the result
+    const wellmodelsettings& settings;   // what does not change from year to year
+    const fieldpass& pass;               // what this call was given: year index, rescale, wellgrowth
+    std::ostream& out;                   // messages
     std::pmr::memory_resource* scratch;  // where `curve` keeps its values
-    int currentyear = 0;  // the step's calendar year
-    int lastyear = 0;  // the carried lastyear, truncated
-    int rejected = 0;  // candidates the cap test rejected in this call
+    int currentyear = 0;                 // the step's calendar year
+    int lastyear = 0;                    // the carried lastyear, truncated
+    int rejected = 0;                    // candidates the cap test rejected in this call
     // The productions of the candidate being placed, one per year from the step's year on, as far
     // as they have been needed: its cap test, its booking and its first year's take read them
     // instead of evaluating the curve again. A cap test that finds the candidate over the cap
     // stops there, so a rejected candidate's productions may stop short of its life.
     std::pmr::vector<double> curve{scratch};
     std::size_t curvelength = 0;  // years from the step's year through the candidate's life; 0 without a curve
-    bool traced_ = false;
-    double tracedurr_ = 0.0;
-    double tracedlife_ = 0.0;
+    bool traced_ = false;      // a candidate's curve has been traced in this call
+    double tracedurr_ = 0.0;   // its URR
+    double tracedlife_ = 0.0;  // its life
     long long work = 0;  // units of work of the call: curve points, wells moved, list entries written
 
     // Production in the year centred on y of a curve of URR u starting in s. A curve of URR 0
@@ -366,6 +366,7 @@ struct fieldstep {
     void deplete();
     void reopen(double target, double& reached);
     std::size_t reopenone(std::size_t position, std::size_t left, reopening& pending);
+    std::size_t reopenrun(std::size_t position, std::size_t left, double u, double life);
     void requeuerejected(std::size_t tries, const std::vector<std::size_t>& rejectedat);
     void generate(double target, double reached);
     void generateundercap(double target, double reached, double u, double life);
@@ -454,17 +455,8 @@ std::size_t fieldstep::reopenone(std::size_t position, std::size_t left, reopeni
         tracecurve(u, life);
     }
     if (settings.capfactor > 0 && !sameasrejected && candidate.remaining >= 0) {
-        // The waiting wells after this one that are stored with the same volume (so with the
-        // same curve) are tried under the cap as one run.
-        std::size_t run = 1;
-        while (run < left && samebits(state.waiting.at(position - run).remaining, u)) {
-            ++run;
-        }
-        work += static_cast<long long>(run);
-        double runpeak = 0.0;
-        const std::size_t accepted = acceptedrun(run, runpeak);
+        const std::size_t accepted = reopenrun(position, left, u, life);
         if (accepted > 0) {
-            acceptrun(accepted, runpeak, u, life);
             pending.lastrejected = false;
             return accepted - 1;
         }
@@ -484,6 +476,25 @@ std::size_t fieldstep::reopenone(std::size_t position, std::size_t left, reopeni
     }
     putonline(u, life);
     return 0;
+}
+
+// Under the cap, the waiting well at `position` of URR u and life L and the ones after it that are
+// stored with the same volume (so with the same curve), at most `left`, tried as one run: how many
+// of them were accepted, booked and put on line (0: none, and the one at `position` is tried on its
+// own).
+std::size_t fieldstep::reopenrun(std::size_t position, std::size_t left, double u, double life)
+{
+    std::size_t run = 1;
+    while (run < left && samebits(state.waiting.at(position - run).remaining, u)) {
+        ++run;
+    }
+    work += static_cast<long long>(run);
+    double runpeak = 0.0;
+    const std::size_t accepted = acceptedrun(run, runpeak);
+    if (accepted > 0) {
+        acceptrun(accepted, runpeak, u, life);
+    }
+    return accepted;
 }
 
 // The wells not tried stay at the front, in order; the rejected ones follow them, in the order
