@@ -12,7 +12,7 @@
 #include <string>
 
 #include "models/minecurve.h"
-#include "models/wells.h"
+#include "models/wellcurve.h"
 
 extern char** environ;
 

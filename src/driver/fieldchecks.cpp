@@ -8,8 +8,8 @@
 
 #include "driver/columns.h"
 #include "driver/validation.h"
-#include "models/fields.h"
-#include "models/wells.h"
+#include "models/fieldset.h"
+#include "models/wellcurve.h"
 #include "models/wholenumbers.h"
 #include "runs/setup.h"
 

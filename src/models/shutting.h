@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "models/minecurve.h"
-#include "models/wells.h"
+#include "models/wellcurve.h"
 
 namespace supplysim {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "models/curveprobe.h"
-#include "models/wells.h"
+#include "models/wellcurve.h"
 
 namespace supplysim {
 

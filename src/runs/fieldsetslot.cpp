@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "models/fieldstate.h"
 #include "models/wholenumbers.h"
 #include "runs/scheduledchange.h"
 #include "runs/setup.h"
@@ -75,8 +76,8 @@ void runfieldset(fieldsetslot& slot, const passframe& frame, const fieldgrowthar
                  const productionmodels& models, std::ostream& out)
 {
     const int yearnext = truncatedint(frame.yearnext);
-    slot.state = models.fields(std::move(slot.state), slot.settings, yearnext, slot.rescale, growth.wellgrowth,
-                               growth.fieldgrowth, out);
+    const fieldsetpass pass{yearnext, slot.rescale, growth.wellgrowth, growth.fieldgrowth};
+    slot.state = models.fields(std::move(slot.state), slot.settings, pass, out);
     fitlists(slot.state);
     bookrun(slot, frame);
 }

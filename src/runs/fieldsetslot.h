@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "models/fields.h"
+#include "models/fieldset.h"
 #include "runs/productionmodels.h"
 #include "runs/recordslot.h"
 #include "runs/records.h"

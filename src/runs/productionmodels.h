@@ -6,13 +6,12 @@
 #include <iosfwd>
 
 #include "models/deposit.h"
-#include "models/fields.h"
+#include "models/fieldset.h"
 
 namespace supplysim {
 
 struct productionmodels {
-    std::function<wellpainfulfields(wellpainfulfields, const fieldsmodelsettings&, int, bool, double, double,
-                                    std::ostream&)>
+    std::function<wellpainfulfields(wellpainfulfields, const fieldsmodelsettings&, const fieldsetpass&, std::ostream&)>
         fields = fieldsmodel;
     std::function<painful(painful, const depositsettings&, const depositpass&, std::ostream&)> deposits =
         painfulmodelproc;

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "models/deposit.h"
-#include "models/wells.h"
+#include "models/wellcurve.h"
 
 namespace supplysim {
 

@@ -47,7 +47,7 @@ inline constexpr double bytesperfieldyear = 8.0;
 inline constexpr double fieldspanwellcurves = 4.0;
 inline constexpr double bytespermine = 640.0;
 
-// The longest well curve a run takes, in years (wellcurvelength, models/wells.h).
+// The longest well curve a run takes, in years (wellcurvelength, models/wellcurve.h).
 inline constexpr double longestwellcurve = 10000.0;
 
 // A field set's count: its wells (the larger of numberwells and totalurr / maxwellurr, plus one

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "models/deposit.h"
-#include "models/fields.h"
+#include "models/fieldset.h"
 #include "runs/records.h"
 
 namespace supplysim {

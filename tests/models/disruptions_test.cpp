@@ -7,7 +7,7 @@
 // both state records, so that the two sides cannot part.
 #include "models/deposit.h"
 #include "models/disruptions.h"
-#include "models/fields.h"
+#include "models/fieldstep.h"
 
 namespace supplysim {
 namespace {

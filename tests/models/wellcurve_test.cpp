@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
-#include "models/wells.h"
+#include "models/wellcurve.h"
 
 namespace supplysim {
 namespace {
@@ -95,13 +96,26 @@ TEST(Wellcurve, NegativePlateauDeclinesFromTheEndOfThePlateau)
     EXPECT_NE(cumm_well(2002.5, u, d, p, T0, F, r), fromrampend);
 }
 
-TEST(Wellcurve, OneLineHelpers)
+TEST(Wellcurve, OneLineHelpersAgreeWithTheCurve)
 {
-    EXPECT_EQ(numberwellsreally(2.5, 2.0), 6.0);  // ceil(2.5 x 2 + 1)
-    EXPECT_EQ(numberwellsonline(2.5, 2.0), 6.0);
-    EXPECT_EQ(URRfromwells(2.0, 1.0, 4.0, 0.0), -0.25);  // (2 ln(0 + 1) - 1) / 4
-    EXPECT_EQ(peakwellprod(200.0, 0.1), 20.0);
-    EXPECT_EQ(URRremaining(200.0, 0.25), 50.0);
+    // The plateau rate and the decline volume of a URR as the curve takes them: a plateau year
+    // produces peakwellprod, and the plateau ends with all but URRremaining of the URR produced.
+    EXPECT_EQ(peakwellprod(U, P / U), P);
+    EXPECT_EQ(prodwellattimet(U, D, peakwellprod(U, P / U), T0, 2004.0, F, R), P);
+    EXPECT_EQ(cumm(2007.0), U - URRremaining(U, D / U));
+    // Both well counts are the same whole number, the product plus one rounded up, in either order.
+    for (const auto& [a, b] : {std::pair{2.5, 2.0}, std::pair{0.3, 7.0}, std::pair{0.0, 5.0}}) {
+        const double wells = numberwellsreally(a, b);
+        EXPECT_EQ(wells, std::ceil(wells));
+        EXPECT_GE(wells, a * b + 1);
+        EXPECT_LT(wells, a * b + 2);
+        EXPECT_EQ(numberwellsonline(a, b), wells);
+        EXPECT_EQ(numberwellsreally(b, a), wells);
+    }
+    // The URR of a count of wells: -intercept / divisor with none, rising with the log of the count.
+    EXPECT_EQ(URRfromwells(2.0, 1.0, 4.0, 0.0), -0.25);
+    EXPECT_DOUBLE_EQ(URRfromwells(2.0, 1.0, 4.0, std::exp(1.0) - 1.0), 0.25);
+    EXPECT_LT(URRfromwells(2.0, 1.0, 4.0, 10.0), URRfromwells(2.0, 1.0, 4.0, 11.0));
 }
 
 TEST(Wellcurve, CurveOutsideItsDomainGivesNoYears)

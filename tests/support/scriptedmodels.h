@@ -56,10 +56,10 @@ struct scriptedmodels {
     productionmodels models()
     {
         productionmodels m;
-        m.fields = [this](wellpainfulfields state, const fieldsmodelsettings& s, int yearnext, bool rescale,
-                          double wellgrowth, double fieldgrowth, std::ostream&) {
-            fieldcalls.push_back({s.totalurr, s.startbase, s.yearoffset, yearnext, rescale, wellgrowth, fieldgrowth,
-                                  s.drilledfrac, s.caplimit});
+        m.fields = [this](wellpainfulfields state, const fieldsmodelsettings& s, const fieldsetpass& pass,
+                          std::ostream&) {
+            fieldcalls.push_back({s.totalurr, s.startbase, s.yearoffset, pass.yearnext, pass.rescale, pass.wellgrowth,
+                                  pass.fieldgrowth, s.drilledfrac, s.caplimit});
             const std::vector<double>& script = fieldscripts.at(s.totalurr);
             const std::size_t n = state.prodhistory.size();
             state.thisyear = script.empty() ? 0.0 : script.at(n);

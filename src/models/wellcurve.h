@@ -1,20 +1,17 @@
 // One well: its analytic production curve (linear ramp, plateau, exponential decline to a final
-// fraction of the peak rate), the well record, and the choice of wells to shut.
+// fraction of the peak rate) and the well record that a field keeps of each of its wells.
 #pragma once
 
-#include <iosfwd>
 #include <vector>
 
 namespace supplysim {
 
-// One well of a field. `startyear` is the calendar year its current curve starts, `endyear` the
-// last calendar year its production is booked for, `remaining` its volume not yet produced and
-// `urr` the URR of its current curve.
+// One well of a field, as the field step keeps it in its lists.
 struct cwells {
-    double startyear = 0.0;
-    double endyear = 0.0;
-    double remaining = 0.0;
-    double urr = 0.0;
+    double startyear = 0.0;  // calendar year its current curve starts: generated or last reopened
+    double endyear = 0.0;    // well_life of its current curve: the last calendar year booked for it
+    double remaining = 0.0;  // volume not yet produced; the URR of its next curve when reopened
+    double urr = 0.0;        // URR of its current curve
 };
 
 // Cumulative production of the curve from `starttime` up to `time`.

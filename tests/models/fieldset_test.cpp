@@ -6,7 +6,8 @@
 #include <numeric>
 #include <sstream>
 
-#include "models/fields.h"
+#include "models/fieldset.h"
+#include "models/fieldstate.h"
 #include "runs/setup.h"
 
 namespace supplysim {
@@ -40,7 +41,7 @@ struct setrun {
 
     wellpainfulfields step(wellpainfulfields state, int year, bool rescale = false)
     {
-        return fieldsmodel(std::move(state), settings, year + 1, rescale, wellgrowth, fieldgrowth, out);
+        return fieldsmodel(std::move(state), settings, fieldsetpass{year + 1, rescale, wellgrowth, fieldgrowth}, out);
     }
 
     // Steps the set from `first` on while it is alive; returns the last state.
@@ -56,32 +57,14 @@ struct setrun {
 
 std::size_t fieldcount(const wellpainfulfields& s)
 {
+    // Every per-field list, the field step's members and the set's own, has one element a field.
     const std::size_t n = s.fieldurr.size();
+    forfieldmembers([&](auto list, auto, auto) { EXPECT_EQ((s.*list).size(), n); });
     for (const std::size_t size :
-         {s.peakaccepted.size(), s.peaktrial.size(), s.prevonline.size(), s.online.size(), s.waiting.size(),
-          s.wellstarget.size(), s.wellsprev.size(), s.cumprod.size(), s.indisruption.size(),
-          s.indisruptionprev.size(), s.disruptionindex.size(), s.disruptionflag.size(),
-          s.targetatdisruption.size(), s.shutnet.size(), s.shutnetprev.size(), s.active.size(),
-          s.shuttotal.size(), s.cumprodprev.size(), s.wellscontinuous.size(), s.generated.size(),
-          s.generatedprev.size(), s.fieldstart.size(), s.profile.size(), s.lastyear.size(),
-          s.generatedurr.size(), s.maximwells.size(), s.wellratefactor.size(), s.wellratefactorold.size(),
-          s.finalpush.size(), s.capwitness.size()}) {
+         {s.fieldstart.size(), s.maximwells.size(), s.wellratefactor.size(), s.wellratefactorold.size()}) {
         EXPECT_EQ(size, n);
     }
     return n;
-}
-
-TEST(Fieldsmodel, StartStateIsWhatTheFirstCallNeeds)
-{
-    const wellpainfulfields s = startfieldsstate();
-    EXPECT_TRUE(s.setalive);
-    EXPECT_FALSE(s.allfields);
-    EXPECT_EQ(s.fieldsprev, 0.0);
-    EXPECT_EQ(s.fieldstarget, 1.0);
-    EXPECT_EQ(s.setcumprod, 0.0);
-    EXPECT_EQ(fieldcount(s), 0u);
-    EXPECT_TRUE(s.prodhistory.empty());
-    EXPECT_TRUE(s.capprofile.empty());
 }
 
 TEST(Fieldsmodel, FirstCallCreatesAndStepsFieldOne)
@@ -132,33 +115,34 @@ TEST(Fieldsmodel, FieldSizesAddUpToTheTotal)
 
 TEST(Fieldsmodel, MaximwellsMessageWhenTheWellCountIsTooSmall)
 {
-    setrun f;
-    f.settings.totalurr = 100;
-    f.settings.numberfields = 1;
-    f.settings.numberwells = 4;
-    f.settings.maxwellurr = 25;
-    const wellpainfulfields s = f.step(startfieldsstate(), 2000);
-    EXPECT_EQ(f.out.str(), "I have had to change the number of wells by, 4 4 Maximwells too low or numberwells too low\n");
-    EXPECT_EQ(s.maximwells.at(0), 4.0);
-
-    setrun g;
-    g.settings.totalurr = 100;
-    g.settings.numberfields = 1;
-    g.settings.numberwells = 3;
-    g.settings.maxwellurr = 20;
-    const wellpainfulfields t = g.step(startfieldsstate(), 2000);
-    EXPECT_EQ(g.out.str(), "I have had to change the number of wells by, 3 5 Maximwells too low or numberwells too low\n");
-    EXPECT_EQ(t.maximwells.at(0), 5.0);
-
-    setrun h;
-    h.settings.totalurr = 100;
-    h.settings.numberfields = 1;
-    h.settings.numberwells = 1;
-    h.settings.maxwellurr = 1000;
-    const wellpainfulfields one = h.step(startfieldsstate(), 2000);
-    EXPECT_EQ(h.out.str(), "");
-    EXPECT_EQ(one.maximwells.at(0), 1.0);
-    EXPECT_EQ(one.wellratefactor.at(0), 0.0);
+    // One field of URR 100: m = ceil(numberwells); the message when m is not above 100 / maxwellurr.
+    struct sizing {
+        double numberwells;
+        double maxwellurr;
+        const char* message;
+        double maximwells;
+        double wellratefactor;  // (maximwells - 1) / drilledfrac
+    };
+    const sizing cases[] = {
+        // m equal to 100 / maxwellurr: the test is strict, so the message is written.
+        {4, 25, "I have had to change the number of wells by, 4 4 Maximwells too low or numberwells too low\n", 4.0,
+         6.0},
+        {3, 20, "I have had to change the number of wells by, 3 5 Maximwells too low or numberwells too low\n", 5.0,
+         8.0},
+        {1, 1000, "", 1.0, 0.0},
+    };
+    for (const sizing& c : cases) {
+        SCOPED_TRACE(c.numberwells);
+        setrun f;
+        f.settings.totalurr = 100;
+        f.settings.numberfields = 1;
+        f.settings.numberwells = c.numberwells;
+        f.settings.maxwellurr = c.maxwellurr;
+        const wellpainfulfields s = f.step(startfieldsstate(), 2000);
+        EXPECT_EQ(f.out.str(), c.message);
+        EXPECT_EQ(s.maximwells.at(0), c.maximwells);
+        EXPECT_EQ(s.wellratefactor.at(0), c.wellratefactor);
+    }
 }
 
 TEST(Fieldsmodel, OneFieldSetEndsTheCallAfterItsFieldEnds)

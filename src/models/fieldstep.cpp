@@ -9,7 +9,7 @@
 
 #include "models/depletion.h"
 #include "models/disruptions.h"
-#include "models/fields.h"
+#include "models/fieldstep.h"
 #include "models/repeatedsum.h"
 #include "models/shutting.h"
 #include "models/wholenumbers.h"
@@ -19,25 +19,28 @@ namespace supplysim {
 
 namespace {
 
-// One call of the field step: the state being changed, the fixed settings and the step's year.
+struct reopening;
+
+// One call of the field step: the state being changed (it becomes the result), the fixed settings,
+// what changes from call to call, and the call's working values.
 struct fieldstep {
-    wellpainful& state;
-    const wellmodelsettings& settings;
-    std::ostream& out;
+    wellpainful state;                   // the carried state, worked on in place; the result
+    const wellmodelsettings& settings;   // what does not change from year to year
+    const fieldpass& pass;               // what this call was given: year index, rescale, wellgrowth
+    std::ostream& out;                   // messages
     std::pmr::memory_resource* scratch;  // where `curve` keeps its values
-    int yearindex = 0;
-    int currentyear = 0;
-    int lastyear = 0;  // the carried lastyear, truncated
-    int rejected = 0;  // candidates the cap test rejected in this call
+    int currentyear = 0;                 // the step's calendar year
+    int lastyear = 0;                    // the carried lastyear, truncated
+    int rejected = 0;                    // candidates the cap test rejected in this call
     // The productions of the candidate being placed, one per year from the step's year on, as far
     // as they have been needed: its cap test, its booking and its first year's take read them
     // instead of evaluating the curve again. A cap test that finds the candidate over the cap
     // stops there, so a rejected candidate's productions may stop short of its life.
     std::pmr::vector<double> curve{scratch};
     std::size_t curvelength = 0;  // years from the step's year through the candidate's life; 0 without a curve
-    bool traced_ = false;
-    double tracedurr_ = 0.0;
-    double tracedlife_ = 0.0;
+    bool traced_ = false;      // a candidate's curve has been traced in this call
+    double tracedurr_ = 0.0;   // its URR
+    double tracedlife_ = 0.0;  // its life
     long long work = 0;  // units of work of the call: curve points, wells moved, list entries written
 
     // Production in the year centred on y of a curve of URR u starting in s. A curve of URR 0
@@ -342,15 +345,41 @@ struct fieldstep {
     // The year in which the field's disruptions are matched: the step's year less the year offset.
     double disruptionyear() const { return static_cast<double>(currentyear - settings.yearoffset); }
 
+    // A waiting well about to be reopened with a negative remaining volume: a warning, and it is
+    // reopened with URR 0.
+    void warnnegative(cwells& candidate)
+    {
+        out << "warning remaining reserves are negative, panic if the following is smaller than -1"
+            << candidate.remaining << "\n";
+        candidate.remaining = 0;
+    }
+
+    // The wells shut this year against the net count the shutting recorded.
+    void checkshutcount(std::size_t shut)
+    {
+        if (static_cast<double>(shut) != state.shutnet - state.shutnetprev) {
+            out << "number disagreement\n";
+        }
+    }
+
+    void run();
     void deplete();
     void reopen(double target, double& reached);
+    std::size_t reopenone(std::size_t position, std::size_t left, reopening& pending);
+    std::size_t reopenrun(std::size_t position, std::size_t left, double u, double life);
+    void requeuerejected(std::size_t tries, const std::vector<std::size_t>& rejectedat);
     void generate(double target, double reached);
+    void generateundercap(double target, double reached, double u, double life);
+    void generatefree(double u, double life, double k);
     void shut();
-    void bookkeeping(bool rescale, double wellgrowth);
-    double closeyear(bool rescale);
-    void normaltarget(double increase, double wellgrowth);
+    void takeoffshut(const std::vector<cwells>& shut, const std::pmr::vector<double>& thisyears);
+    void bookkeeping();
+    double closeyear();
+    void takeoffrejected();
+    void normaltarget(double increase);
     void disruptedtarget();
     void endorfinalpush();
+    void finish();
 };
 
 // Wells of one curve: the same URR and start year, to the bit, so that every evaluation of one
@@ -373,15 +402,9 @@ void fieldstep::deplete()
         samecurve);
 }
 
-// Reopening: waiting wells are reopened from the back, each on a new curve of its remaining volume.
-void fieldstep::reopen(double target, double& reached)
-{
-    const std::size_t n = state.waiting.size();
-    const double count = static_cast<double>(n);
-    const double toreopen = count > target - reached ? target - reached : count;
-    const std::size_t tries = toreopen > 0.0 ? static_cast<std::size_t>(toreopen) : 0;
-
-    std::vector<std::size_t> rejectedat;
+// What reopening carries from one candidate to the next.
+struct reopening {
+    std::vector<std::size_t> rejectedat;  // positions in waiting of the candidates rejected, in the order tried
     // Without the cap nothing reads the lists between two bookings: the candidates that follow each
     // other with one curve are booked together when the next curve comes (or at the end), each
     // year's entries taking their additions at once.
@@ -391,70 +414,101 @@ void fieldstep::reopen(double target, double& reached)
     // booked since: it is not tested again.
     bool lastrejected = false;
     double rejectedvolume = 0.0;
+};
+
+// Reopening: waiting wells are reopened from the back, each on a new curve of its remaining volume.
+void fieldstep::reopen(double target, double& reached)
+{
+    const std::size_t n = state.waiting.size();
+    const double count = static_cast<double>(n);
+    const double toreopen = count > target - reached ? target - reached : count;
+    const std::size_t tries = toreopen > 0.0 ? static_cast<std::size_t>(toreopen) : 0;
+
+    reopening pending;
     for (std::size_t tried = 0; tried < tries; ++tried) {
-        const std::size_t position = n - 1 - tried;
-        cwells candidate = state.waiting.at(position);
-        if (candidate.remaining < 0) {
-            out << "warning remaining reserves are negative, panic if the following is smaller than -1"
-                << candidate.remaining << "\n";
-            candidate.remaining = 0;
-        }
-        const double u = candidate.remaining;
-        const double life = candidatelife(u);
-        extendprofile(life);
-        extendcapprofile(life);
-        const bool sameasrejected = lastrejected && samebits(rejectedvolume, u);
-        if (!sameasrejected) {
-            if (unbooked > 0 && !(samebits(tracedurr_, u) && samebits(tracedlife_, life))) {
-                bookcandidates(unbooked);
-                unbooked = 0;
-            }
-            tracecurve(u, life);
-        }
-        if (settings.capfactor > 0 && !sameasrejected && candidate.remaining >= 0) {
-            // The waiting wells after this one that are stored with the same volume (so with the
-            // same curve) are tried under the cap as one run.
-            std::size_t run = 1;
-            while (tried + run < tries && samebits(state.waiting.at(position - run).remaining, u)) {
-                ++run;
-            }
-            work += static_cast<long long>(run);
-            double runpeak = 0.0;
-            const std::size_t accepted = acceptedrun(run, runpeak);
-            if (accepted > 0) {
-                acceptrun(accepted, runpeak, u, life);
-                lastrejected = false;
-                tried += accepted - 1;
-                continue;
-            }
-        }
-        if (settings.capfactor > 0 && (sameasrejected || !captest())) {
-            ++rejected;
-            rejectedat.push_back(position);
-            lastrejected = true;
-            rejectedvolume = u;
-            continue;
-        }
-        lastrejected = false;
-        if (settings.capfactor > 0) {
-            bookcandidate();
-        } else {
-            ++unbooked;
-        }
-        putonline(u, life);
+        tried += reopenone(n - 1 - tried, tries - tried, pending);
     }
-    bookcandidates(unbooked);
-    // The wells not tried stay at the front, in order; the rejected ones follow them, in the order
-    // they were taken from the list reversed.
+    bookcandidates(pending.unbooked);
+    requeuerejected(tries, pending.rejectedat);
+    reached = count + reached > target ? target : reached + count;
+}
+
+// The waiting well at `position` reopened, put on line or rejected by the cap test, with `left`
+// candidates (this one included) still to try. Returns how many of the candidates after it were
+// taken with it (accepted as one run of its curve).
+std::size_t fieldstep::reopenone(std::size_t position, std::size_t left, reopening& pending)
+{
+    cwells candidate = state.waiting.at(position);
+    if (candidate.remaining < 0) {
+        warnnegative(candidate);
+    }
+    const double u = candidate.remaining;
+    const double life = candidatelife(u);
+    extendprofile(life);
+    extendcapprofile(life);
+    const bool sameasrejected = pending.lastrejected && samebits(pending.rejectedvolume, u);
+    if (!sameasrejected) {
+        if (pending.unbooked > 0 && !(samebits(tracedurr_, u) && samebits(tracedlife_, life))) {
+            bookcandidates(pending.unbooked);
+            pending.unbooked = 0;
+        }
+        tracecurve(u, life);
+    }
+    if (settings.capfactor > 0 && !sameasrejected && candidate.remaining >= 0) {
+        const std::size_t accepted = reopenrun(position, left, u, life);
+        if (accepted > 0) {
+            pending.lastrejected = false;
+            return accepted - 1;
+        }
+    }
+    if (settings.capfactor > 0 && (sameasrejected || !captest())) {
+        ++rejected;
+        pending.rejectedat.push_back(position);
+        pending.lastrejected = true;
+        pending.rejectedvolume = u;
+        return 0;
+    }
+    pending.lastrejected = false;
+    if (settings.capfactor > 0) {
+        bookcandidate();
+    } else {
+        ++pending.unbooked;
+    }
+    putonline(u, life);
+    return 0;
+}
+
+// Under the cap, the waiting well at `position` of URR u and life L and the ones after it that are
+// stored with the same volume (so with the same curve), at most `left`, tried as one run: how many
+// of them were accepted, booked and put on line (0: none, and the one at `position` is tried on its
+// own).
+std::size_t fieldstep::reopenrun(std::size_t position, std::size_t left, double u, double life)
+{
+    std::size_t run = 1;
+    while (run < left && samebits(state.waiting.at(position - run).remaining, u)) {
+        ++run;
+    }
+    work += static_cast<long long>(run);
+    double runpeak = 0.0;
+    const std::size_t accepted = acceptedrun(run, runpeak);
+    if (accepted > 0) {
+        acceptrun(accepted, runpeak, u, life);
+    }
+    return accepted;
+}
+
+// The wells not tried stay at the front, in order; the rejected ones follow them, in the order
+// they were taken from the list reversed.
+void fieldstep::requeuerejected(std::size_t tries, const std::vector<std::size_t>& rejectedat)
+{
     std::vector<cwells> rejectedwells;
     rejectedwells.reserve(rejectedat.size());
     for (auto it = rejectedat.rbegin(); it != rejectedat.rend(); ++it) {
         rejectedwells.push_back(state.waiting.at(*it));
     }
     work += static_cast<long long>(tries + rejectedwells.size());
-    state.waiting.resize(n - tries);
+    state.waiting.resize(state.waiting.size() - tries);
     state.waiting.insert(state.waiting.end(), rejectedwells.begin(), rejectedwells.end());
-    reached = count + reached > target ? target : reached + count;
 }
 
 // Generation: the wells still missing are generated, all alike, their URR from the field's well
@@ -473,35 +527,48 @@ void fieldstep::generate(double target, double reached)
     extendprofile(life);
     // Every well generated in this call has the same curve.
     tracecurve(newwellurr, life);
-
     if (settings.capfactor > 0) {
-        const int last = truncatedint(target);
-        // After one rejection every later candidate, of the same curve, meets the same cap
-        // profile and peaks, and is rejected without a test.
-        bool onerejected = false;
-        for (long long c = truncatedint(reached + 1); c <= last; ++c) {
-            ++work;
-            extendcapprofile(life);
-            if (!onerejected) {
-                double runpeak = 0.0;
-                const std::size_t accepted = acceptedrun(static_cast<std::size_t>(last - c + 1), runpeak);
-                if (accepted > 0) {
-                    acceptrun(accepted, runpeak, newwellurr, life);
-                    c += static_cast<long long>(accepted) - 1;
-                    continue;
-                }
-            }
-            if (!onerejected && captest()) {
-                bookcandidate();
-                putonline(newwellurr, life);
-            } else {
-                state.waiting.push_back({static_cast<double>(currentyear), life, newwellurr, newwellurr});
-                ++rejected;
-                onerejected = true;
+        generateundercap(target, reached, newwellurr, life);
+    } else {
+        generatefree(newwellurr, life, k);
+    }
+}
+
+// The generated candidates of URR u and life L, one by one (or by runs that pass together) through
+// the cap test: the accepted ones booked and put on line, the rejected ones to the back of waiting.
+void fieldstep::generateundercap(double target, double reached, double u, double life)
+{
+    const int last = truncatedint(target);
+    // After one rejection every later candidate, of the same curve, meets the same cap
+    // profile and peaks, and is rejected without a test.
+    bool onerejected = false;
+    for (long long c = truncatedint(reached + 1); c <= last; ++c) {
+        ++work;
+        extendcapprofile(life);
+        if (!onerejected) {
+            double runpeak = 0.0;
+            const std::size_t accepted = acceptedrun(static_cast<std::size_t>(last - c + 1), runpeak);
+            if (accepted > 0) {
+                acceptrun(accepted, runpeak, u, life);
+                c += static_cast<long long>(accepted) - 1;
+                continue;
             }
         }
-        return;
+        if (!onerejected && captest()) {
+            bookcandidate();
+            putonline(u, life);
+        } else {
+            state.waiting.push_back({static_cast<double>(currentyear), life, u, u});
+            ++rejected;
+            onerejected = true;
+        }
     }
+}
+
+// The `k` generated wells of URR u and life L without the cap test: booked k times over and put on
+// line.
+void fieldstep::generatefree(double u, double life, double k)
+{
     extendcapprofile(life);
     bookcandidate(k);
     // At most the field's maximwells, which the input checks bound with the set's wells.
@@ -509,7 +576,7 @@ void fieldstep::generate(double target, double reached)
     if (wells > 0) {
         work += wells;
         makeroom(state.online, state.online.size() + static_cast<std::size_t>(wells));
-        state.online.insert(state.online.end(), static_cast<std::size_t>(wells), onlinewell(newwellurr, life));
+        state.online.insert(state.online.end(), static_cast<std::size_t>(wells), onlinewell(u, life));
     }
 }
 
@@ -536,22 +603,26 @@ void fieldstep::shut()
         thisyears.push_back(again ? thisyears.back() : production(well.urr, well.startyear, currentyear));
         well.remaining += thisyears.back();
     }
-    if (static_cast<double>(choice.shut.size()) != state.shutnet - state.shutnetprev) {
-        out << "number disagreement\n";
-    }
+    checkshutcount(choice.shut.size());
     for (const cwells& well : choice.shut) {
         state.waiting.push_back(well);
     }
     state.shuttotal += static_cast<double>(choice.shut.size());
     work += 2 * static_cast<long long>(choice.shut.size());
-    // The shut wells that follow each other with one curve and one life take the same production
-    // off the same years: each year's entries take the run's count of subtractions at once.
+    takeoffshut(choice.shut, thisyears);
+}
+
+// The shut wells' production, `thisyears` in the step's year, taken off both lists for the rest of
+// their lives. The shut wells that follow each other with one curve and one life take the same
+// production off the same years: each year's entries take the run's count of subtractions at once.
+void fieldstep::takeoffshut(const std::vector<cwells>& shut, const std::pmr::vector<double>& thisyears)
+{
     std::pmr::vector<double> years(scratch);
-    for (std::size_t i = 0; i < choice.shut.size();) {
-        const cwells& well = choice.shut[i];
+    for (std::size_t i = 0; i < shut.size();) {
+        const cwells& well = shut[i];
         std::size_t run = 1;
-        while (i + run < choice.shut.size() && samecurve(well, choice.shut[i + run]) &&
-               samebits(well.endyear, choice.shut[i + run].endyear)) {
+        while (i + run < shut.size() && samecurve(well, shut[i + run]) &&
+               samebits(well.endyear, shut[i + run].endyear)) {
             ++run;
         }
         const int last = truncatedint(well.endyear);
@@ -569,11 +640,11 @@ void fieldstep::shut()
 
 // Bookkeeping: the year's books, next year's target by the normal or the disrupted rule, and the
 // end of the field.
-void fieldstep::bookkeeping(bool rescale, double wellgrowth)
+void fieldstep::bookkeeping()
 {
-    const double increase = closeyear(rescale);
+    const double increase = closeyear();
     if (!state.finalpush && !state.indisruption) {
-        normaltarget(increase, wellgrowth);
+        normaltarget(increase);
     }
     disruptedtarget();
     endorfinalpush();
@@ -583,8 +654,9 @@ void fieldstep::bookkeeping(bool rescale, double wellgrowth)
 // up to the end of last year, the candidates the cap test rejected taken off the counts, the
 // rescale after a change record. Returns the increase of the cumulative production, last year's
 // production.
-double fieldstep::closeyear(bool rescale)
+double fieldstep::closeyear()
 {
+    const int yearindex = pass.yearindex;
     const long long thisindex = static_cast<long long>(yearindex) - 1;
     if (yearindex == 1 || static_cast<long long>(state.profile.size()) <= thisindex - 1) {
         state.profile.push_back(0.0);
@@ -592,12 +664,8 @@ double fieldstep::closeyear(bool rescale)
     state.wellsprev = state.wellstarget;
     turndisruptions(state, settings.disruptions, disruptionyear(), state.wellstarget);
     const double lastyearprod = addlastyear(state, yearindex);
-    if (rejected > 0) {
-        state.wellstarget -= rejected;
-        state.wellsprev -= rejected;
-        state.wellscontinuous = state.wellstarget;
-    }
-    if (rescale) {
+    takeoffrejected();
+    if (pass.rescale) {
         rescalecumprod(state, settings.wellratefactorold, settings.wellratefactor, lastyearprod);
     }
     const double increase = state.cumprod - state.cumprodprev;
@@ -605,11 +673,23 @@ double fieldstep::closeyear(bool rescale)
     return increase;
 }
 
+// The candidates the cap test rejected in this call taken off the counts: the next year starts from
+// the wells actually reached.
+void fieldstep::takeoffrejected()
+{
+    if (rejected > 0) {
+        state.wellstarget -= rejected;
+        state.wellsprev -= rejected;
+        state.wellscontinuous = state.wellstarget;
+    }
+}
+
 // The normal well-count rule: the wells grow with last year's share of the field's URR and by
 // wellgrowth, to at least 1 and at most maximwells; the unrounded count stands still while this
 // year's count and the next are both maximwells.
-void fieldstep::normaltarget(double increase, double wellgrowth)
+void fieldstep::normaltarget(double increase)
 {
+    const double wellgrowth = pass.wellgrowth;
     const double maximwells = settings.maximwells;
     const double continuous = increase / settings.fieldurr * settings.wellratefactor + state.wellscontinuous +
                               wellgrowth * state.wellscontinuous;
@@ -646,7 +726,7 @@ void fieldstep::disruptedtarget()
 // none waits; else a final push brings in the rest.
 void fieldstep::endorfinalpush()
 {
-    if (entryor0(state.profile, static_cast<double>(yearindex)) == 0.0) {
+    if (entryor0(state.profile, static_cast<double>(pass.yearindex)) == 0.0) {
         if (state.generated - static_cast<double>(state.waiting.size()) == settings.maximwells) {
             state.active = false;
         } else {
@@ -656,39 +736,36 @@ void fieldstep::endorfinalpush()
     }
 }
 
-}  // namespace
-
-wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, int yearindex, bool rescale,
-                          double wellgrowth, double /*prodsofar*/, std::ostream& out)
+// The whole step: depletion, then wells brought on line or shut as the target moved, the year's
+// bookkeeping, and the result.
+void fieldstep::run()
 {
-    // Room on the stack for the traced curves of the usual lives.
-    std::array<std::byte, 8192> scratch;
-    std::pmr::monotonic_buffer_resource pool(scratch.data(), scratch.size());
-    fieldstep step{state, settings, out, &pool};
-    step.curve.reserve(256);
-    step.yearindex = yearindex;
-    step.currentyear = settings.fieldstart + settings.yearoffset + yearindex - 1;
-    step.lastyear = truncatedint(state.lastyear);
-
-    step.deplete();
+    currentyear = settings.fieldstart + settings.yearoffset + pass.yearindex - 1;
+    lastyear = truncatedint(state.lastyear);
+    deplete();
     if (state.wellstarget > state.wellsprev) {
         const double target = state.wellstarget;
         double reached = state.wellsprev;
         if (!state.waiting.empty()) {
-            step.reopen(target, reached);
+            reopen(target, reached);
         }
         if (target > reached) {
-            step.generate(target, reached);
+            generate(target, reached);
         }
     } else if (state.wellsprev > state.wellstarget) {
-        step.shut();
+        shut();
     }
-    step.bookkeeping(rescale, wellgrowth);
+    bookkeeping();
+    finish();
+}
 
-    state.thisyear = entryor0(state.profile, yearindex - 1.0);
-    state.lastyear = step.lastyear;
-    state.caprejections = step.rejected;
-    state.workunits = step.work + stepunits;
+// The result: this year's production, the profile's last year, what the call counted.
+void fieldstep::finish()
+{
+    state.thisyear = entryor0(state.profile, pass.yearindex - 1.0);
+    state.lastyear = lastyear;
+    state.caprejections = rejected;
+    state.workunits = work + stepunits;
     if (!state.active) {
         // The field has ended and is not stepped again: the room its lists kept for wells goes
         // back for the fields still to come.
@@ -697,7 +774,20 @@ wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, 
         state.online.shrink_to_fit();
         state.waiting.shrink_to_fit();
     }
-    return state;
+}
+
+}  // namespace
+
+wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, const fieldpass& pass,
+                          std::ostream& out)
+{
+    // Room on the stack for the traced curves of the usual lives.
+    std::array<std::byte, 8192> scratch;
+    std::pmr::monotonic_buffer_resource pool(scratch.data(), scratch.size());
+    fieldstep step{std::move(state), settings, pass, out, &pool};
+    step.curve.reserve(256);
+    step.run();
+    return std::move(step.state);
 }
 
 }  // namespace supplysim

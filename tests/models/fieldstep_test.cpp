@@ -4,7 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "models/fields.h"
+#include "models/fieldstate.h"
+#include "models/fieldstep.h"
 
 namespace supplysim {
 namespace {
@@ -45,7 +46,7 @@ struct stepper {
 
     wellpainful step(wellpainful state, int yearindex, bool rescale = false)
     {
-        return wellmodelproc(std::move(state), settings, yearindex, rescale, wellgrowth, 0.0, out);
+        return wellmodelproc(std::move(state), settings, fieldpass{yearindex, rescale, wellgrowth, 0.0}, out);
     }
 };
 
