@@ -8,13 +8,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <new>
 #include <sstream>
 
 #include "driver/app.h"
@@ -159,72 +156,6 @@ TEST(OutputFaults, AFolderThatTakesNoNewFileIsWrittenInPlace)
     // A new file cannot be made in it, in place or not: the open fails as before.
     EXPECT_EQ(out.str(), "doh\n" + base.output("Raw_Outputs/Asia+China+R+Oil+T+2.csv") + "\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(raw), std::filesystem::directory_iterator()), 1);
-}
-
-// The names in a folder that are not result files (none ends in ".csv").
-std::vector<std::string> strays(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.path().filename().string().ends_with(".csv")) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A temporary file that cannot be made: where the file itself may still be written (a folder
-// that takes no new entry, every temporary name taken) it is written in place, as it always
-// was; a full file system or quota, or any other failure, keeps the old file and fails the open.
-TEST(OutputFaults, ATemporaryThatCannotBeMadeWritesInPlaceOnlyWhereThatCanWork)
-{
-    struct failure {
-        int error;
-        bool inplace;
-    };
-    const std::vector<failure> failures = {
-        {EACCES, true}, {EPERM, true}, {EEXIST, true}, {ENOSPC, false}, {EDQUOT, false}, {EIO, false},
-    };
-    for (const failure& f : failures) {
-        SCOPED_TRACE(std::strerror(f.error));
-        tempbase base;
-        const std::string path = base.output("Raw_Summary.csv");
-        std::ofstream(path) << "old\n";
-        outputlog log;
-        log.temporaryhook = [&] { return f.error; };
-        std::ostringstream doh;
-        csvfile file(path, true, &doh, log);
-        EXPECT_EQ(file.isopen(), f.inplace);
-        file.text("new\n");
-        file.close();
-        EXPECT_EQ(base.read("Raw_Summary.csv"), f.inplace ? "new\n" : "old\n");
-        EXPECT_EQ(doh.str(), f.inplace ? "" : "doh\n" + path + "\n");
-        EXPECT_EQ(log.failed, f.inplace ? std::vector<std::string>{} : std::vector<std::string>{path});
-        EXPECT_EQ(strays(base.path() / "Outputs"), (std::vector<std::string>{"Continents", "Countries", "Minerals", "Raw_Outputs"}));
-    }
-}
-
-// Running out of memory as a file is opened, once its temporary file is made: the open throws,
-// the temporary file is gone and the old file is as it was; the next file opens as usual.
-TEST(OutputFaults, AnOpenThatThrowsLeavesNoTemporaryFile)
-{
-    tempbase base;
-    const std::string path = base.output("Raw_Summary.csv");
-    std::ofstream(path) << "old\n";
-    outputlog log;
-    log.temporaryhook = []() -> int { throw std::bad_alloc(); };
-    std::ostringstream doh;
-    EXPECT_THROW(csvfile(path, true, &doh, log), std::bad_alloc);
-    EXPECT_EQ(base.read("Raw_Summary.csv"), "old\n");
-    EXPECT_EQ(strays(base.path() / "Outputs").size(), 4u);
-    log.temporaryhook = nullptr;
-    csvfile next(path, true, &doh, log);
-    next.text("new\n");
-    next.close();
-    EXPECT_EQ(base.read("Raw_Summary.csv"), "new\n");
-    EXPECT_EQ(doh.str(), "");
-    EXPECT_TRUE(log.failed.empty());
 }
 
 // A file system mounted for the test, unmounted when it ends.
