@@ -91,11 +91,11 @@ float addrounded(float sum, double value)
     return static_cast<float>(static_cast<double>(sum) + value);
 }
 
-// Six label cells: `first`, then `rest` five times.
+// The six label cells, where a row's title parts stand: `first`, then `rest` five times.
 void labelcells(checkedfile& file, const std::string& first, const std::string& rest)
 {
     file.cell(first);
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 1; i < titleparts; ++i) {
         file.cell(rest);
     }
 }

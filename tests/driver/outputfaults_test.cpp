@@ -121,20 +121,42 @@ TEST(OutputFaults, AReplacedFileKeepsItsPermissionsAndALinkIsWrittenThrough)
     EXPECT_EQ(out.str(), "");
 }
 
-// Sets or clears the immutable flag of a folder (no entry can be added or removed, its files
-// can still be written); false where the file system or the user cannot.
-bool setimmutable(const std::filesystem::path& folder, bool on)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    int flags = 0;
-    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0) {
-        ::close(fd);
+// A folder given the immutable flag (no entry can be added or removed, its files can still be
+// written) while it lives; `done` is false where the file system or the user cannot set it.
+class immutablefolder {
+public:
+    explicit immutablefolder(const std::filesystem::path& folder)
+        : folder_(folder),
+          done_(setflag(FS_IMMUTABLE_FL, 0))
+    {
     }
-    return done;
-}
+    ~immutablefolder()
+    {
+        if (done_) {
+            setflag(0, FS_IMMUTABLE_FL);
+        }
+    }
+    immutablefolder(const immutablefolder&) = delete;
+    immutablefolder& operator=(const immutablefolder&) = delete;
+    bool done() const { return done_; }
+
+private:
+    bool setflag(int set, int clear) const
+    {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = (flags | set) & ~clear;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return done;
+    }
+
+    std::filesystem::path folder_;
+    bool done_;
+};
 
 // A folder that takes no new file cannot hold a temporary file: its files are written in place,
 // as they always were.
@@ -145,12 +167,15 @@ TEST(OutputFaults, AFolderThatTakesNoNewFileIsWrittenInPlace)
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {1})}, out, err));
-    if (!setimmutable(raw, true)) {
-        GTEST_SKIP() << "the folder cannot be made immutable here";
+    bool written = false;
+    {
+        const immutablefolder immutable(raw);
+        if (!immutable.done()) {
+            GTEST_SKIP() << "the folder cannot be made immutable here";
+        }
+        written = writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {2}), record("Asia+China+R+Oil+T+2", {3})},
+                               out, err);
     }
-    const bool written =
-        writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {2}), record("Asia+China+R+Oil+T+2", {3})}, out, err);
-    setimmutable(raw, false);
     EXPECT_FALSE(written);
     EXPECT_EQ(base.read("Raw_Outputs/Asia+China+R+Oil+T+1.csv"), "2000,2\n");
     // A new file cannot be made in it, in place or not: the open fails as before.
