@@ -11,17 +11,17 @@ namespace supplysim {
 // The statistics of one series: its total rounded to float after every addition, and its first
 // highest value above 0 with its year (0 and 0 when no value is above 0).
 struct seriesstatistics {
-    float urr = 0.0f;
-    float peakyear = 0.0f;
-    float peakrate = 0.0f;
+    float urr = 0.0f;       // the sum of the values
+    float peakyear = 0.0f;  // the year of the first highest value above 0
+    float peakrate = 0.0f;  // that value
 };
 seriesstatistics computestatistics(const std::vector<mypair>& series);
 
 // The statistics of every result record, one entry per record in record order.
 struct recordstatistics {
-    std::vector<float> urr;
-    std::vector<float> peakyear;
-    std::vector<float> peakrate;
+    std::vector<float> urr;          // seriesstatistics::urr of each record
+    std::vector<float> peakyear;     // seriesstatistics::peakyear of each record
+    std::vector<float> peakrate;     // seriesstatistics::peakrate of each record
     std::vector<float> seriesstart;  // the year of the first point (set with the year grid)
 };
 

@@ -21,26 +21,28 @@ namespace supplysim {
 // The year columns of the summary and the reports: the whole years from minyear truncated up to
 // maxyear truncated.
 struct yeargrid {
-    float minyear = -1.0f;
-    float maxyear = -1.0f;
-    long long firstyear = -1;  // minyear truncated
-    std::size_t yearcount = 1;
+    float minyear = -1.0f;      // the smallest first year of a series; -1 when there is none
+    float maxyear = -1.0f;      // the largest last year of a series; -1 when there is none
+    long long firstyear = -1;   // minyear truncated: the year of column 0
+    std::size_t yearcount = 1;  // the columns, trunc(maxyear) - trunc(minyear) + 1
 };
 
 // Everything the reports build on, left behind by the raw files and the raw summary.
 struct outputstate {
     std::string outputsdir;  // BASEDIR + "/" + "Outputs/"
-    const std::vector<returningdata>* results = nullptr;
-    std::vector<titlesplit> titles;
-    recordstatistics stats;
+    const std::vector<returningdata>* results = nullptr;  // the run's result list, in record order
+    std::vector<titlesplit> titles;  // each record's title split, in record order
+    recordstatistics stats;          // each record's total, peak and first year
     yeargrid grid;
     std::vector<std::size_t> gridoffset;   // columns before a record's first value (difference rounded up)
     std::vector<std::size_t> truncoffset;  // trunc(seriesstart) - trunc(minyear), for the reports by mineral
+    // The names of the well-formed titles, in byte order, filled by the raw summary (left empty
+    // when it cannot be opened): parts 1, 0 and 3, and part 3 "+" part 4.
     std::set<std::string> countries;
     std::set<std::string> continents;
     std::set<std::string> minerals;
     std::set<std::string> mineraltypekeys;
-    outputlog log;
+    outputlog log;  // the files that could not be written, and the temporary files
     std::vector<nonfiniterow> nonfinite;  // the rows of the summary and the reports holding them
 };
 

@@ -10,8 +10,8 @@ namespace supplysim {
 // A title split at "+"; well formed when it has exactly six parts, which the accessors name.
 // Read a part only from a well-formed title.
 struct titlesplit {
-    std::vector<std::string> parts;
-    bool wellformed = false;
+    std::vector<std::string> parts;  // every piece between the "+" signs, empty ones included
+    bool wellformed = false;         // exactly six parts
 
     const std::string& continent() const { return parts.at(0); }
     const std::string& country() const { return parts.at(1); }
