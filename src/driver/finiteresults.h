@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver/csvout.h"
+#include "driver/numberformat.h"
 #include "runs/records.h"
 
 namespace supplysim {

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <optional>
 #include <ostream>
 #include <set>
 #include <utility>
 #include <string>
 
+#include "driver/csvout.h"
 #include "driver/split.h"
 
 namespace supplysim {
+
+bool isspecialname(const std::string& name)
+{
+    return name == demandname || name == recyclename;
+}
 
 std::size_t addseries(std::vector<float>& yearsums, std::size_t offset, const std::vector<mypair>& series)
 {
@@ -36,10 +41,10 @@ template <typename Record>
 void addnames(std::set<std::string>& continents, std::set<std::string>& minerals, const std::vector<Record>& records)
 {
     for (const Record& r : records) {
-        const std::vector<std::string> parts = splitstring(r.title, titleseparator);
-        if (parts.size() == titleparts) {
-            continents.insert(parts[0]);
-            minerals.insert(parts[3]);
+        const titlesplit t = splittitle(r.title);
+        if (t.wellformed) {
+            continents.insert(t.continent());
+            minerals.insert(t.mineral());
         }
     }
 }
@@ -86,11 +91,11 @@ float addrounded(float sum, double value)
     return static_cast<float>(static_cast<double>(sum) + value);
 }
 
-// Six label cells: `first`, then `rest` five times.
+// The six label cells, where a row's title parts stand: `first`, then `rest` five times.
 void labelcells(checkedfile& file, const std::string& first, const std::string& rest)
 {
     file.cell(first);
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 1; i < titleparts; ++i) {
         file.cell(rest);
     }
 }
@@ -159,7 +164,7 @@ public:
     checkedfile open(std::size_t index, const std::string& name)
     {
         const std::size_t since = state_.log.failed.size();
-        checkedfile file(csvfile(state_.outputsdir + folder_ + "/" + name + ".csv", filenameallowed(name), nullptr,
+        checkedfile file(csvfile(state_.outputsdir + folder_ + "/" + name + ".csv", checkfilename(name), unreported,
                                  state_.log),
                          state_.nonfinite);
         take(openfailed_, index, since);
@@ -301,13 +306,13 @@ countrytotals writecountryrecords(checkedfile& countryfile, outputstate& state, 
             countryfile.endline();
             continue;
         }
-        if (t.parts[1] != country) {
+        if (t.country() != country) {
             continue;
         }
         if (totals.check == continentcheck::none) {
             totals.check = continentcheck::one;
-            totals.continent = t.parts[0];
-        } else if (totals.check == continentcheck::mixed || t.parts[0] != totals.continent) {
+            totals.continent = t.continent();
+        } else if (totals.check == continentcheck::mixed || t.continent() != totals.continent) {
             countryfile.text("ISSUES EXISTS THIS IS THE WRONG CONTINENT: ");
             totals.check = continentcheck::mixed;
         }
@@ -328,7 +333,7 @@ void writecountryreport(outputstate& state, const std::string& country, checkedf
                         worldtotals& world, std::ostream& out, std::ostream& err)
 {
     checkedfile countryfile(
-        csvfile(state.outputsdir + "Countries/" + country + ".csv", filenameallowed(country), &out, state.log),
+        csvfile(state.outputsdir + "Countries/" + country + ".csv", checkfilename(country), &out, state.log),
         state.nonfinite);
     if (!countryfile.isopen()) {
         return;
@@ -388,13 +393,121 @@ void writecontinentreports(outputstate& state, levelfiles& files, const worldtot
     }
 }
 
+// What the reports by mineral sum over the mineral+type keys: each mineral's total, and the
+// world's with the recycling and demand rows of Minerals.csv.
+struct mineraltotals {
+    mineraltotals(const std::set<std::string>& names, std::size_t yearcount)
+        : minerals(names.begin(), names.end()),
+          bymineral(minerals.size(), {0.0f, std::vector<float>(yearcount, 0.0f)}),
+          worldsums(yearcount, 0.0f)
+    {
+    }
+
+    std::vector<std::string> minerals;  // in mineral order
+    std::vector<secondleveltotal> bymineral;
+    double worldurr = 0.0;
+    std::vector<float> worldsums;
+    specialrow recyclerow;
+    specialrow demandrow;
+};
+
+// A mineral+type key's URR, the double sum of its records' values, and its yearly sums.
+struct keytotal {
+    double urr = 0.0;
+    std::vector<float> yearsums;
+};
+
+// The sums of the records of one mineral and mineral type, their values placed by truncated
+// years; a record whose title is not well formed is passed over.
+keytotal sumkey(const outputstate& state, const std::string& mineral, const std::string& mineraltype,
+                std::ostream& err)
+{
+    keytotal key{0.0, std::vector<float>(state.grid.yearcount, 0.0f)};
+    for (std::size_t i = 0; i < state.titles.size(); ++i) {
+        const titlesplit& t = state.titles[i];
+        if (!t.wellformed || t.mineral() != mineral || t.mineraltype() != mineraltype) {
+            continue;
+        }
+        const returningdata& record = state.results->at(i);
+        notemoved(err, addseries(key.yearsums, state.truncoffset.at(i), record.series), record.title, state,
+                  "reports by mineral");
+        for (const mypair& p : record.series) {
+            key.urr += p.value;
+        }
+    }
+    return key;
+}
+
+// Adds a key into its mineral (at `m`) and into the world, or gives the recycling or demand row
+// its peak and sums.
+void addkey(mineraltotals& totals, std::size_t m, const keytotal& key, const aggregatepeak<double>& peak)
+{
+    secondleveltotal& total = totals.bymineral.at(m);
+    total.urr = addrounded(total.urr, key.urr);
+    addsums(total.yearsums, key.yearsums);
+    const std::string& mineral = totals.minerals.at(m);
+    if (!isspecialname(mineral)) {
+        totals.worldurr += key.urr;
+        addsums(totals.worldsums, key.yearsums);
+    } else {
+        takespecial(mineral == recyclename ? totals.recyclerow : totals.demandrow, peak, key.yearsums);
+    }
+}
+
+// A mineral+type key split into its mineral and its mineral type.
+struct mineralkey {
+    std::string mineral;
+    std::string mineraltype;
+};
+
+mineralkey splitkey(const std::string& key)
+{
+    const std::vector<std::string> keyparts = splitstring(key, titleseparator);
+    return {keyparts.at(0), keyparts.at(1)};
+}
+
+// Every mineral's report in its turn: the row of each of its keys, then its own total row. The
+// keys of a mineral follow each other in key order (each begins with the mineral and "+", which
+// no name holds): its file is open while they are walked, then takes its total row and is closed.
+void writemineralfiles(outputstate& state, levelfiles& files, mineraltotals& totals, std::ostream& err)
+{
+    const auto end = state.mineraltypekeys.end();
+    auto key = state.mineraltypekeys.begin();
+    while (key != end) {
+        mineralkey parts = splitkey(*key);
+        keytotal sums = sumkey(state, parts.mineral, parts.mineraltype, err);
+        const std::string mineral = parts.mineral;
+        const std::size_t m = nameindex(totals.minerals, mineral);
+        if (m == totals.minerals.size()) {
+            ++key;
+            continue;
+        }
+        checkedfile file = files.open(m, mineral);
+        for (;;) {
+            const aggregatepeak<double> peak = peakofaggregate<double>(sums.yearsums, state.grid.minyear);
+            labelcells(file, parts.mineraltype, parts.mineraltype);
+            totalcells(file, sums.urr, peak.year, peak.rate, sums.yearsums);
+            addkey(totals, m, sums, peak);
+            ++key;
+            if (key == end || splitkey(*key).mineral != mineral) {
+                break;
+            }
+            parts = splitkey(*key);
+            sums = sumkey(state, parts.mineral, parts.mineraltype, err);
+        }
+        writeleveltotal(file, mineral, totals.bymineral.at(m), state.grid.minyear);
+        files.close(file, m);
+    }
+}
+
 }  // namespace
 
 void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err)
 {
     levelfiles continentfiles(state, "Continents");
-    checkedfile countriesfile(csvfile(state.outputsdir + "Countries.csv", true, &out, state.log), state.nonfinite);
-    checkedfile continentsfile(csvfile(state.outputsdir + "Continents.csv", true, nullptr, state.log),
+    checkedfile countriesfile(csvfile(state.outputsdir + "Countries.csv", filename::allowed, &out, state.log),
+                              state.nonfinite);
+    checkedfile continentsfile(csvfile(state.outputsdir + "Continents.csv", filename::allowed, unreported, state.log),
                                state.nonfinite);
 
     worldtotals world;
@@ -424,79 +537,22 @@ void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err)
 
 void writemineralreports(outputstate& state, std::ostream& err)
 {
-    const std::size_t yearcount = state.grid.yearcount;
-    const std::vector<std::string> minerals(state.minerals.begin(), state.minerals.end());
+    mineraltotals totals(state.minerals, state.grid.yearcount);
     levelfiles mineralfiles(state, "Minerals");
-    checkedfile mineralsfile(csvfile(state.outputsdir + "Minerals.csv", true, nullptr, state.log), state.nonfinite);
-    std::vector<secondleveltotal> totals(minerals.size(), {0.0f, std::vector<float>(yearcount, 0.0f)});
-    double worldurr = 0.0;
-    std::vector<float> worldsums(yearcount, 0.0f);
-    specialrow recyclerow;
-    specialrow demandrow;
+    checkedfile mineralsfile(csvfile(state.outputsdir + "Minerals.csv", filename::allowed, unreported, state.log),
+                             state.nonfinite);
     writeheader(mineralsfile, state.grid);
-
-    // The keys of a mineral follow each other in key order (each begins with the mineral and "+",
-    // which no name holds): its file is open while they are walked, then takes its total row and
-    // is closed.
-    std::optional<checkedfile> file;
-    std::size_t current = minerals.size();
-    const auto finish = [&] {
-        if (file) {
-            writeleveltotal(*file, minerals[current], totals[current], state.grid.minyear);
-            mineralfiles.close(*file, current);
-            file.reset();
-        }
-    };
-    for (const std::string& key : state.mineraltypekeys) {
-        const std::vector<std::string> keyparts = splitstring(key, titleseparator);
-        const std::string& mineral = keyparts.at(0);
-        const std::string& mineraltype = keyparts.at(1);
-        double keyurr = 0.0;
-        std::vector<float> keysums(yearcount, 0.0f);
-        for (std::size_t i = 0; i < state.titles.size(); ++i) {
-            const titlesplit& t = state.titles[i];
-            if (!t.wellformed || t.parts[3] != mineral || t.parts[4] != mineraltype) {
-                continue;
-            }
-            const returningdata& record = state.results->at(i);
-            notemoved(err, addseries(keysums, state.truncoffset.at(i), record.series), record.title, state,
-                      "reports by mineral");
-            for (const mypair& p : record.series) {
-                keyurr += p.value;
-            }
-        }
-        const std::size_t m = nameindex(minerals, mineral);
-        if (m == minerals.size()) {
-            continue;
-        }
-        if (m != current) {
-            finish();
-            current = m;
-            file.emplace(mineralfiles.open(m, mineral));
-        }
-        const aggregatepeak<double> peak = peakofaggregate<double>(keysums, state.grid.minyear);
-        labelcells(*file, mineraltype, mineraltype);
-        totalcells(*file, keyurr, peak.year, peak.rate, keysums);
-        totals[m].urr = addrounded(totals[m].urr, keyurr);
-        addsums(totals[m].yearsums, keysums);
-        if (!isspecialname(mineral)) {
-            worldurr += keyurr;
-            addsums(worldsums, keysums);
-        } else {
-            takespecial(mineral == recyclename ? recyclerow : demandrow, peak, keysums);
-        }
-    }
-    finish();
+    writemineralfiles(state, mineralfiles, totals, err);
 
     // The mineral total rows of the table, in mineral order.
-    for (std::size_t m = 0; m < minerals.size(); ++m) {
-        if (!isspecialname(minerals[m])) {
-            writeleveltotal(mineralsfile, minerals[m], totals[m], state.grid.minyear);
+    for (std::size_t m = 0; m < totals.minerals.size(); ++m) {
+        if (!isspecialname(totals.minerals[m])) {
+            writeleveltotal(mineralsfile, totals.minerals[m], totals.bymineral[m], state.grid.minyear);
         }
     }
 
-    const aggregatepeak<double> worldpeak = peakofaggregate<double>(worldsums, state.grid.minyear);
-    writeworldrows(mineralsfile, worldurr, worldpeak, worldsums, recyclerow, demandrow);
+    const aggregatepeak<double> worldpeak = peakofaggregate<double>(totals.worldsums, state.grid.minyear);
+    writeworldrows(mineralsfile, totals.worldurr, worldpeak, totals.worldsums, totals.recyclerow, totals.demandrow);
 
     mineralsfile.close();
     mineralfiles.enterfailures();

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
-#include "driver/outputs.h"
+#include "driver/resultgrid.h"
+#include "runs/records.h"
 
 namespace supplysim {
 
@@ -44,6 +46,13 @@ std::size_t addseries(std::vector<float>& yearsums, std::size_t offset, const st
 // special rows beside them. The minerals' sums are held at once; a continent's only while its file
 // is written, so the charge is on the safe side by the continents.
 std::size_t reportrowsof(const std::vector<reservwelldata>& fieldsets, const std::vector<reservdata>& deposits);
+
+// The names of the demand and of the recycling series: their reports are written like any
+// other, but they have no total row in the summary tables and do not count in the world's sums;
+// they give the tables' demand and recycling rows instead.
+inline constexpr const char* demandname = "demandall";
+inline constexpr const char* recyclename = "recycle";
+bool isspecialname(const std::string& name);
 
 // Countries/<country>.csv, Continents/<continent>.csv, Countries.csv and Continents.csv.
 void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err);

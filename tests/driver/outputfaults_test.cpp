@@ -8,13 +8,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <new>
 #include <sstream>
 
 #include "driver/app.h"
@@ -124,20 +121,42 @@ TEST(OutputFaults, AReplacedFileKeepsItsPermissionsAndALinkIsWrittenThrough)
     EXPECT_EQ(out.str(), "");
 }
 
-// Sets or clears the immutable flag of a folder (no entry can be added or removed, its files
-// can still be written); false where the file system or the user cannot.
-bool setimmutable(const std::filesystem::path& folder, bool on)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    int flags = 0;
-    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0) {
-        ::close(fd);
+// A folder given the immutable flag (no entry can be added or removed, its files can still be
+// written) while it lives; `done` is false where the file system or the user cannot set it.
+class immutablefolder {
+public:
+    explicit immutablefolder(const std::filesystem::path& folder)
+        : folder_(folder),
+          done_(setflag(FS_IMMUTABLE_FL, 0))
+    {
     }
-    return done;
-}
+    ~immutablefolder()
+    {
+        if (done_) {
+            setflag(0, FS_IMMUTABLE_FL);
+        }
+    }
+    immutablefolder(const immutablefolder&) = delete;
+    immutablefolder& operator=(const immutablefolder&) = delete;
+    bool done() const { return done_; }
+
+private:
+    bool setflag(int set, int clear) const
+    {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = (flags | set) & ~clear;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return done;
+    }
+
+    std::filesystem::path folder_;
+    bool done_;
+};
 
 // A folder that takes no new file cannot hold a temporary file: its files are written in place,
 // as they always were.
@@ -148,83 +167,20 @@ TEST(OutputFaults, AFolderThatTakesNoNewFileIsWrittenInPlace)
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {1})}, out, err));
-    if (!setimmutable(raw, true)) {
-        GTEST_SKIP() << "the folder cannot be made immutable here";
+    bool written = false;
+    {
+        const immutablefolder immutable(raw);
+        if (!immutable.done()) {
+            GTEST_SKIP() << "the folder cannot be made immutable here";
+        }
+        written = writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {2}), record("Asia+China+R+Oil+T+2", {3})},
+                               out, err);
     }
-    const bool written =
-        writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {2}), record("Asia+China+R+Oil+T+2", {3})}, out, err);
-    setimmutable(raw, false);
     EXPECT_FALSE(written);
     EXPECT_EQ(base.read("Raw_Outputs/Asia+China+R+Oil+T+1.csv"), "2000,2\n");
     // A new file cannot be made in it, in place or not: the open fails as before.
     EXPECT_EQ(out.str(), "doh\n" + base.output("Raw_Outputs/Asia+China+R+Oil+T+2.csv") + "\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(raw), std::filesystem::directory_iterator()), 1);
-}
-
-// The names in a folder that are not result files (none ends in ".csv").
-std::vector<std::string> strays(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.path().filename().string().ends_with(".csv")) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A temporary file that cannot be made: where the file itself may still be written (a folder
-// that takes no new entry, every temporary name taken) it is written in place, as it always
-// was; a full file system or quota, or any other failure, keeps the old file and fails the open.
-TEST(OutputFaults, ATemporaryThatCannotBeMadeWritesInPlaceOnlyWhereThatCanWork)
-{
-    struct failure {
-        int error;
-        bool inplace;
-    };
-    const std::vector<failure> failures = {
-        {EACCES, true}, {EPERM, true}, {EEXIST, true}, {ENOSPC, false}, {EDQUOT, false}, {EIO, false},
-    };
-    for (const failure& f : failures) {
-        SCOPED_TRACE(std::strerror(f.error));
-        tempbase base;
-        const std::string path = base.output("Raw_Summary.csv");
-        std::ofstream(path) << "old\n";
-        outputlog log;
-        log.temporaryhook = [&] { return f.error; };
-        std::ostringstream doh;
-        csvfile file(path, true, &doh, log);
-        EXPECT_EQ(file.isopen(), f.inplace);
-        file.text("new\n");
-        file.close();
-        EXPECT_EQ(base.read("Raw_Summary.csv"), f.inplace ? "new\n" : "old\n");
-        EXPECT_EQ(doh.str(), f.inplace ? "" : "doh\n" + path + "\n");
-        EXPECT_EQ(log.failed, f.inplace ? std::vector<std::string>{} : std::vector<std::string>{path});
-        EXPECT_EQ(strays(base.path() / "Outputs"), (std::vector<std::string>{"Continents", "Countries", "Minerals", "Raw_Outputs"}));
-    }
-}
-
-// Running out of memory as a file is opened, once its temporary file is made: the open throws,
-// the temporary file is gone and the old file is as it was; the next file opens as usual.
-TEST(OutputFaults, AnOpenThatThrowsLeavesNoTemporaryFile)
-{
-    tempbase base;
-    const std::string path = base.output("Raw_Summary.csv");
-    std::ofstream(path) << "old\n";
-    outputlog log;
-    log.temporaryhook = []() -> int { throw std::bad_alloc(); };
-    std::ostringstream doh;
-    EXPECT_THROW(csvfile(path, true, &doh, log), std::bad_alloc);
-    EXPECT_EQ(base.read("Raw_Summary.csv"), "old\n");
-    EXPECT_EQ(strays(base.path() / "Outputs").size(), 4u);
-    log.temporaryhook = nullptr;
-    csvfile next(path, true, &doh, log);
-    next.text("new\n");
-    next.close();
-    EXPECT_EQ(base.read("Raw_Summary.csv"), "new\n");
-    EXPECT_EQ(doh.str(), "");
-    EXPECT_TRUE(log.failed.empty());
 }
 
 // A file system mounted for the test, unmounted when it ends.

@@ -1,0 +1,14 @@
+// How the result files write their numbers.
+#pragma once
+
+#include <string>
+
+namespace supplysim {
+
+// Appends v in the stream's default general format (six significant digits, as "%g" gives):
+// 2010, 0.25, 1.5e+06. A float is passed widened to double; the digits are the same.
+void appendnumber(std::string& buffer, double v);
+// Appends a whole number in plain decimal form.
+void appendinteger(std::string& buffer, long long v);
+
+}  // namespace supplysim

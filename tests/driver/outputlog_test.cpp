@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "driver/outputlog.h"
+#include "support/tempdir.h"
+
+namespace supplysim {
+namespace {
+
+using testsupport::tempbase;
+
+std::vector<std::string> names(const std::filesystem::path& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// A PID no process has now: that of a child that has ended.
+pid_t endedpid()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(Outputlog, TemporaryNamesAreShortUniqueAndNoResultFile)
+{
+    tempbase base;
+    outputlog log;
+    const int folder = log.folder(base.output("Raw_Summary.csv"));
+    ASSERT_GE(folder, 0);
+    EXPECT_EQ(log.folder(base.output("Countries.csv")), folder);  // opened once
+    EXPECT_EQ(log.folder(base.output("Missing/File.csv")), -1);
+
+    const std::string stem = ".supplysim-" + std::to_string(::getpid()) + "-";
+    std::string first;
+    std::string second;
+    const int a = log.createtemporary(folder, first);
+    const int b = log.createtemporary(folder, second);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    ::close(a);
+    ::close(b);
+    EXPECT_EQ(first, stem + "0");
+    EXPECT_EQ(second, stem + "1");
+    // A name an earlier process of the same number left is passed over.
+    std::ofstream(base.path() / "Outputs" / (stem + "2")) << "left\n";
+    std::string third;
+    const int c = log.createtemporary(folder, third);
+    ASSERT_GE(c, 0);
+    ::close(c);
+    EXPECT_EQ(third, stem + "3");
+    log.endtemporary(first);
+    log.endtemporary(second);
+    log.endtemporary(third);
+    // With no signal pending a checkpoint removes nothing.
+    log.checkpoint();
+    EXPECT_TRUE(std::filesystem::exists(base.path() / "Outputs" / third));
+}
+
+// Only regular files named as a temporary file whose PID is of no process now are removed.
+TEST(Outputlog, StaleTemporariesOfEndedRunsAreRemoved)
+{
+    tempbase base;
+    const std::filesystem::path folder = base.path() / "Outputs" / "Raw_Outputs";
+    const std::string dead = std::to_string(endedpid());
+    const std::string live = std::to_string(::getpid());
+    for (const std::string& name : std::vector<std::string>{".supplysim-" + dead + "-0", ".supplysim-" + dead + "-17", ".supplysim-" + live + "-0",
+                                    ".supplysim-" + dead + "-01", ".supplysim-0" + dead + "-1", ".supplysim-x-1",
+                                    ".supplysim-" + dead, "A+B+C+D+E+F.csv"}) {
+        std::ofstream(folder / name) << "x\n";
+    }
+    std::filesystem::create_directory(folder / (".supplysim-" + dead + "-2"));
+    removestaletemporaries(folder.string());
+    std::vector<std::string> kept = {".supplysim-" + dead,        ".supplysim-" + dead + "-01", ".supplysim-" + dead + "-2",
+                                     ".supplysim-" + live + "-0", ".supplysim-0" + dead + "-1", ".supplysim-x-1",
+                                     "A+B+C+D+E+F.csv"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(names(folder), kept);
+    // A folder that cannot be read is left as it is.
+    removestaletemporaries((folder / "missing").string());
+}
+
+}  // namespace
+}  // namespace supplysim
