@@ -6,8 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "driver/memorychecks.h"
+
 #include "driver/columns.h"
-#include "driver/validation.h"
 #include "runs/runlimits.h"
 
 namespace supplysim {
@@ -59,7 +60,7 @@ std::string runmemoryreason(const runcount& count)
     return "the field sets and deposits together may hold " + counting(count.wells, "well") + ", " +
            counting(count.fields, "field") + " and " + counting(count.mines, "mine") + ", an estimated " +
            bound(count.setbytes + count.depositbytes) + " bytes; a run may take at most " + bound(runmemorylimit) +
-           " bytes (3 GiB), taking " + bound(bytesperwell) + " bytes a well, " + bound(bytesperfield) +
+           " bytes (" + bound(runmemorylimit / (1024 * 1024 * 1024)) + " GiB), taking " + bound(bytesperwell) + " bytes a well, " + bound(bytesperfield) +
            " a field and " + bound(bytesperfieldyear) + " a year of its profile (" + bound(fieldspanwellcurves) +
            " times its well curve), " + bound(bytespermine) + " a mine";
 }
