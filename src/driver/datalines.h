@@ -80,4 +80,10 @@ Record parserecord(const std::vector<std::string>& cells, const recordlayout<Rec
     return record;
 }
 
+// The layouts of the two tables (columns.h): the Mine table's peak and life curves, steepness,
+// reserve growth, ramp and upgrades, its change record changing growthcoef; the Field table's well
+// curve, wells and fields, its change record changing drilledfrac.
+extern const recordlayout<reservdata, chpref> minelayout;
+extern const recordlayout<reservwelldata, chprefwell> fieldlayout;
+
 }  // namespace supplysim

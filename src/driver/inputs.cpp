@@ -34,38 +34,6 @@ void parseinteraction(inputtables& tables, const std::vector<std::string>& lines
 
 namespace {
 
-// The Mine table's own columns: the peak and life curves, the steepness, the reserve growth, the
-// ramp and the upgrades. A change record changes growthcoef.
-const recordlayout<reservdata, chpref> minelayout = {
-    {{{minecolumn::peakearly, &reservdata::peakearly},
-      {minecolumn::peaklate, &reservdata::peaklate},
-      {minecolumn::lifeearly, &reservdata::lifeearly},
-      {minecolumn::lifelate, &reservdata::lifelate},
-      {minecolumn::peakmidyear, &reservdata::peakmidyear},
-      {minecolumn::peaksteep, &reservdata::peaksteep},
-      {minecolumn::growthcoef, &reservdata::growthcoef},
-      {minecolumn::rampyears, &reservdata::rampyears},
-      {minecolumn::upgradeyears, &reservdata::upgradeyears}}},
-    &chpref::growthcoef,
-    &reservdata::growthcoef,
-};
-
-// The Field table's own columns: the well curve, the wells and the fields. A change record
-// changes drilledfrac.
-const recordlayout<reservwelldata, chprefwell> fieldlayout = {
-    {{{fieldcolumn::drilledfrac, &reservwelldata::drilledfrac},
-      {fieldcolumn::rampyears, &reservwelldata::rampyears},
-      {fieldcolumn::peakfrac, &reservwelldata::peakfrac},
-      {fieldcolumn::declinefrac, &reservwelldata::declinefrac},
-      {fieldcolumn::wellcurveexp, &reservwelldata::wellcurveexp},
-      {fieldcolumn::maxwellurr, &reservwelldata::maxwellurr},
-      {fieldcolumn::numberwells, &reservwelldata::numberwells},
-      {fieldcolumn::numberfields, &reservwelldata::numberfields},
-      {fieldcolumn::fieldsizeshape, &reservwelldata::fieldsizeshape}}},
-    &chprefwell::drilledfrac,
-    &reservwelldata::drilledfrac,
-};
-
 void warnmissing(std::ostream& err, const std::string& path, const char* what)
 {
     err << "supplysim: warning: " << path << " could not be read; the run has no " << what << "\n";

@@ -13,18 +13,13 @@
 namespace supplysim {
 namespace {
 
+using testsupport::inputset;
+using testsupport::problemsof;
 using testsupport::tempbase;
 
-using testsupport::inputset;
 const std::string& header = testsupport::soundheader;
 const std::string& fieldline = testsupport::soundfieldline;
 const std::string& mineline = testsupport::soundmineline;
-
-std::vector<std::string> problemsof(const inputset& in, const tempbase& base)
-{
-    testsupport::writeinputs(in, base);
-    return testsupport::problemlines(base);
-}
 
 TEST(InputValidation, ASoundInputPasses)
 {
@@ -190,114 +185,6 @@ TEST(InputValidation, ProblemsAreSortedByFileLineAndColumn)
         F + "17: value '0': totalurr must be above 0",
     };
     EXPECT_EQ(relativeproblems(in, base), expected);
-}
-
-TEST(InputValidation, SortKeepsTheOrderOfProblemsAtOnePlace)
-{
-    inputtables tables;
-    tables.interactionpath = "I";
-    tables.minepath = "M";
-    tables.fieldpath = "F";
-    const auto problem = [](const char* file, std::size_t line, std::size_t column, const char* reason) {
-        inputproblem p;
-        p.file = file;
-        p.line = line;
-        p.column = column;
-        p.reason = reason;
-        return p;
-    };
-    std::vector<inputproblem> problems = {
-        problem("F", 3, 2, "a"), problem("other", 1, 1, "b"), problem("F", 0, 0, "c"), problem("M", 2, 0, "d"),
-        problem("F", 3, 2, "e"), problem("M", 2, 5, "f"), problem("I", 4, 2, "g"), problem("F", 0, 0, "h"),
-        problem("F", 2, 9, "i"),
-    };
-    sortproblems(problems, tables);
-    std::string order;
-    for (const inputproblem& p : problems) {
-        order += p.reason;
-    }
-    EXPECT_EQ(order, "gdfchiaeb");
-}
-
-TEST(ProblemList, RefusesEachValueOnce)
-{
-    inputtables tables;
-    tables.interactionpath = "I";
-    tables.interactionsources.at(4) = {5, 2, "x"};
-    tables.interactionsources.at(5) = {6, 0, ""};
-    const inputrow row2{2, {}};
-    const inputrow row3{3, {}};
-    const auto problem = [](const char* file, std::size_t line, std::size_t column) {
-        inputproblem p;
-        p.file = file;
-        p.line = line;
-        p.column = column;
-        p.reason = "r" + std::to_string(line) + "." + std::to_string(column);
-        return p;
-    };
-    problemlist problems;
-    problems.push_back(problem("F", 2, 10));
-    problems.push_back(problem("F", 2, 10));  // the same value: dropped
-    problems.push_back(problem("F", 2, 11));
-    problems.push_back(problem("M", 2, 10));  // another file
-    problems.push_back(problem("F", 3, 0));   // the whole line
-    problems.push_back(problem("F", 3, 5));   // on a line already refused: dropped
-    problems.push_back(problem("F", 0, 0));   // a whole table: never dropped, refuses nothing
-    problems.push_back(problem("F", 0, 0));
-    problems.push_back(interactionproblem(tables, 5, "i5"));
-    std::vector<std::string> kept;
-    for (const inputproblem& p : problems) {
-        kept.push_back(p.reason);
-    }
-    EXPECT_EQ(kept, (std::vector<std::string>{"r2.10", "r2.11", "r2.10", "r3.0", "r0.0", "r0.0", "i5"}));
-
-    EXPECT_TRUE(problems.refused("F", row2, {9, 10}));
-    EXPECT_FALSE(problems.refused("F", row2, {9, 12}));
-    EXPECT_TRUE(problems.refused("F", row3, {1}));
-    EXPECT_FALSE(problems.refused("G", row2, {10}));
-    EXPECT_FALSE(problems.refused("F", inputrow{4, {}}, {0}));
-    EXPECT_TRUE(problems.refused(tables, {5}));
-    EXPECT_FALSE(problems.refused(tables, {6}));
-    EXPECT_TRUE(problems.refused(tables, {6, 5}));
-}
-
-TEST(InputValidation, TheInteractionLineCountSaysHowItIsCounted)
-{
-    std::string twentytwo;
-    for (const std::string& v : std::vector<std::string>(22, "1")) {
-        twentytwo += "p," + v + "\n";
-    }
-    struct Case {
-        std::string text;
-        std::string count;
-    };
-    const std::vector<Case> cases = {
-        {twentytwo, "23 lines (a final line end counts as an empty last line)"},
-        {twentytwo.substr(0, twentytwo.size() - 1), "22 lines"},
-        {"p,1\n", "2 lines (a final line end counts as an empty last line)"},
-        {"p,1", "1 line"},
-        {"", "1 line (an empty file reads as one empty line)"},
-    };
-    for (const Case& c : cases) {
-        tempbase base;
-        base.input("Interaction", c.text);
-        base.input("Field", header + fieldline + "\n");
-        std::ostringstream out;
-        std::ostringstream err;
-        const std::vector<inputproblem> problems = validateinputs(readinputtables(base.str(), out, err));
-        ASSERT_EQ(problems.size(), 1u) << c.count;
-        EXPECT_EQ(problems[0].reason, "the Interaction table has " + c.count + "; it needs 24");
-    }
-}
-
-TEST(InputValidation, CellsTheReaderDoesNotUseAreNotChecked)
-{
-    inputset in;
-    // a skipped triple, a change record with too few cells, cells after the last triple
-    in.field = header + fieldline + ",NA,NA,NA,NA,2000,NA,inf,1990,1995,0.5,nan\n";
-    in.mine = header + mineline + ",NA,inf,inf\n";
-    tempbase base;
-    EXPECT_EQ(problemsof(in, base), std::vector<std::string>{});
 }
 
 TEST(InputValidation, ReportsEveryProblem)

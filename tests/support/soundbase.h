@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/interactiontable.h"
+#include "support/problemlines.h"
 #include "support/tempdir.h"
 
 namespace supplysim::testsupport {
@@ -32,6 +33,13 @@ inline void writeinputs(const inputset& in, const tempbase& base)
     base.input("Interaction", interactiontext(in.interaction));
     base.input("Field", in.field);
     base.input("Mine", in.mine);
+}
+
+// The problems the input checks find in `in`, written into `base`.
+inline std::vector<std::string> problemsof(const inputset& in, const tempbase& base)
+{
+    writeinputs(in, base);
+    return problemlines(base);
 }
 
 }  // namespace supplysim::testsupport
