@@ -65,12 +65,9 @@ std::string runmemoryreason(const runcount& count)
            " times its well curve), " + bound(bytespermine) + " a mine";
 }
 
-}  // namespace
-
-void checkmemoryinputs(const inputtables& tables, problemlist& problems)
+// Each set's wells and fields within their bounds; the sets' counts added to the run's.
+void checksetcounts(const inputtables& tables, problemlist& problems, runcount& count)
 {
-    const std::size_t before = problems.size();
-    runcount count;
     const double finalfrac = tables.interactionvalue(interactionline::finalfrac);
     for (std::size_t i = 0; i < tables.fieldsets.size(); ++i) {
         const reservwelldata& f = tables.fieldsets[i];
@@ -97,6 +94,11 @@ void checkmemoryinputs(const inputtables& tables, problemlist& problems)
             countset(count, f, finalfrac);
         }
     }
+}
+
+// Each deposit's mines within their bound; the deposits' counts added to the run's.
+void checkdepositcounts(const inputtables& tables, problemlist& problems, runcount& count)
+{
     for (std::size_t i = 0; i < tables.deposits.size(); ++i) {
         const reservdata& d = tables.deposits[i];
         const inputrow& row = tables.depositrows.at(i);
@@ -118,6 +120,16 @@ void checkmemoryinputs(const inputtables& tables, problemlist& problems)
         count.mines += counted(mines);
         count.depositbytes += counted(mines) * bytespermine;
     }
+}
+
+}  // namespace
+
+void checkmemoryinputs(const inputtables& tables, problemlist& problems)
+{
+    const std::size_t before = problems.size();
+    runcount count;
+    checksetcounts(tables, problems, count);
+    checkdepositcounts(tables, problems, count);
     // A record over its own bound is named above; the run's total would only repeat it.
     if (problems.size() == before && count.setbytes + count.depositbytes > runmemorylimit) {
         inputproblem p;
