@@ -57,12 +57,13 @@ std::string counting(double n, const char* unit)
 
 std::string runmemoryreason(const runcount& count)
 {
+    const double gibibyte = 1024.0 * 1024 * 1024;
     return "the field sets and deposits together may hold " + counting(count.wells, "well") + ", " +
            counting(count.fields, "field") + " and " + counting(count.mines, "mine") + ", an estimated " +
            bound(count.setbytes + count.depositbytes) + " bytes; a run may take at most " + bound(runmemorylimit) +
-           " bytes (" + bound(runmemorylimit / (1024 * 1024 * 1024)) + " GiB), taking " + bound(bytesperwell) + " bytes a well, " + bound(bytesperfield) +
-           " a field and " + bound(bytesperfieldyear) + " a year of its profile (" + bound(fieldspanwellcurves) +
-           " times its well curve), " + bound(bytespermine) + " a mine";
+           " bytes (" + bound(runmemorylimit / gibibyte) + " GiB), taking " + bound(bytesperwell) + " bytes a well, " +
+           bound(bytesperfield) + " a field and " + bound(bytesperfieldyear) + " a year of its profile (" +
+           bound(fieldspanwellcurves) + " times its well curve), " + bound(bytespermine) + " a mine";
 }
 
 // Each set's wells and fields within their bounds; the sets' counts added to the run's.

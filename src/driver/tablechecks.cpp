@@ -99,7 +99,8 @@ void checktitle(const std::string& file, const inputrow& row, problemlist& probl
     const std::string title = titleofcells(row.cells);
     if (title.size() + csvextension > maxfilenamebytes) {
         inputproblem p = cellproblem(file, row, 1,
-                                     "the raw file name, the title (cells 1 to 6 joined by '+') and \".csv\", " +
+                                     "the raw file name, the title (cells 1 to " + std::to_string(titleparts) +
+                                         " joined by '" + titleseparator + "') and \".csv\", " +
                                          toolong(title.size() + csvextension));
         p.value = title;
         problems.push_back(std::move(p));
