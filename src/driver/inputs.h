@@ -1,6 +1,8 @@
 // The three input tables under a base directory: Interaction (24 scalar parameters, one per
 // line), Mine (one deposit per data line) and Field (one well-based resource set per data line).
-// The readers turn the lines of each table into the values and records of inputtables.
+// The readers turn the lines of each table into the values and records of inputtables. This
+// header brings the whole input side with it: the tables as read, their files and cells, and the
+// run's arguments built from them.
 #pragma once
 
 #include <iosfwd>
