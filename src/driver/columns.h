@@ -9,6 +9,12 @@ namespace supplysim {
 // The columns both tables share. Cells 1 to 6 make the record's title; 7 to 17 are required; a
 // cap, a change record and disruption triples may follow.
 namespace column {
+inline constexpr std::size_t continent = 1;
+inline constexpr std::size_t country = 2;
+inline constexpr std::size_t region = 3;
+inline constexpr std::size_t mineral = 4;
+inline constexpr std::size_t mineraltype = 5;
+inline constexpr std::size_t number = 6;
 inline constexpr std::size_t startyear = 7;
 inline constexpr std::size_t totalurr = 17;
 inline constexpr std::size_t lastrequired = 17;

@@ -6,11 +6,16 @@
 #include <sstream>
 #include <string>
 
+#include "driver/fieldchecks.h"
+
+#include "driver/cells.h"
 #include "driver/columns.h"
-#include "driver/validation.h"
+#include "driver/memorychecks.h"
+#include "driver/numberfits.h"
 #include "models/fieldset.h"
 #include "models/wellcurve.h"
 #include "models/wholenumbers.h"
+#include "runs/runlimits.h"
 #include "runs/setup.h"
 
 namespace supplysim {
@@ -89,7 +94,7 @@ void checkfieldvalues(const reservwelldata& f, const std::string& file, const in
     }
     positive(f.totalurr, fieldcolumn::totalurr, "totalurr");
     if (!roundstofinitefloat(f.totalurr)) {
-        problems.push_back(cellproblem(file, row, fieldcolumn::totalurr, totalurrfloatreason));
+        problems.push_back(cellproblem(file, row, fieldcolumn::totalurr, totalurrfloatreason()));
     }
     const double sizedivisor = 1 - std::exp(-f.fieldsizeshape);
     if (sizedivisor == 0.0 || !std::isfinite(sizedivisor)) {
@@ -105,11 +110,10 @@ void checkwellcurvelength(const reservwelldata& f, double finalfrac, const std::
 {
     const double length = wellcurvelength(f.peakfrac, f.declinefrac, finalfrac, f.rampyears);
     if (!(length <= longestwellcurve)) {
-        std::ostringstream years;
-        years << length;
         problems.push_back(cellproblem(file, row, fieldcolumn::peakfrac,
-                                       "a well's curve would last " + years.str() +
-                                           " years (ramp, plateau and decline), more than 10000"));
+                                       "a well's curve would last " + numbertext(length) +
+                                           " years (ramp, plateau and decline), more than " +
+                                           numbertext(longestwellcurve)));
     }
 }
 

@@ -4,11 +4,11 @@
 // reaches the horizon.
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 
+#include "driver/horizonchecks.h"
+
 #include "driver/columns.h"
-#include "driver/validation.h"
 #include "runs/horizon.h"
 #include "runs/yearframe.h"
 
@@ -53,13 +53,6 @@ void addviews(const std::string& file, const std::vector<Record>& records, const
         }
         views.push_back(v);
     }
-}
-
-std::string number(double v)
-{
-    std::ostringstream text;
-    text << v;
-    return text.str();
 }
 
 // The first pass in which a record whose first running year is `runstart` runs.
@@ -170,10 +163,10 @@ void checkcappedurr(const recordview& v, int horizon, problemlist& problems)
     }
     std::string reason;
     if (largest > 0.0) {
-        reason = "at this cap (at most " + number(largest) + " a year) totalurr " + number(v.totalurr) + " takes " +
-                 number(years) + " years, more than the run's horizon of " + std::to_string(horizon) + " years";
+        reason = "at this cap (at most " + numbertext(largest) + " a year) totalurr " + numbertext(v.totalurr) + " takes " +
+                 numbertext(years) + " years, more than the run's horizon of " + std::to_string(horizon) + " years";
     } else {
-        reason = "a cap of " + number(largest) + " admits no production: totalurr " + number(v.totalurr) +
+        reason = "a cap of " + numbertext(largest) + " admits no production: totalurr " + numbertext(v.totalurr) +
                  " is never produced within the run's horizon of " + std::to_string(horizon) + " years";
     }
     problems.push_back(cellproblem(*v.file, *v.row, cell, reason));

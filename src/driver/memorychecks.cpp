@@ -6,8 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "driver/memorychecks.h"
+
 #include "driver/columns.h"
-#include "driver/validation.h"
 #include "runs/runlimits.h"
 
 namespace supplysim {
@@ -56,20 +57,18 @@ std::string counting(double n, const char* unit)
 
 std::string runmemoryreason(const runcount& count)
 {
+    const double gibibyte = 1024.0 * 1024 * 1024;
     return "the field sets and deposits together may hold " + counting(count.wells, "well") + ", " +
            counting(count.fields, "field") + " and " + counting(count.mines, "mine") + ", an estimated " +
            bound(count.setbytes + count.depositbytes) + " bytes; a run may take at most " + bound(runmemorylimit) +
-           " bytes (3 GiB), taking " + bound(bytesperwell) + " bytes a well, " + bound(bytesperfield) +
-           " a field and " + bound(bytesperfieldyear) + " a year of its profile (" + bound(fieldspanwellcurves) +
-           " times its well curve), " + bound(bytespermine) + " a mine";
+           " bytes (" + bound(runmemorylimit / gibibyte) + " GiB), taking " + bound(bytesperwell) + " bytes a well, " +
+           bound(bytesperfield) + " a field and " + bound(bytesperfieldyear) + " a year of its profile (" +
+           bound(fieldspanwellcurves) + " times its well curve), " + bound(bytespermine) + " a mine";
 }
 
-}  // namespace
-
-void checkmemoryinputs(const inputtables& tables, problemlist& problems)
+// Each set's wells and fields within their bounds; the sets' counts added to the run's.
+void checksetcounts(const inputtables& tables, problemlist& problems, runcount& count)
 {
-    const std::size_t before = problems.size();
-    runcount count;
     const double finalfrac = tables.interactionvalue(interactionline::finalfrac);
     for (std::size_t i = 0; i < tables.fieldsets.size(); ++i) {
         const reservwelldata& f = tables.fieldsets[i];
@@ -96,6 +95,11 @@ void checkmemoryinputs(const inputtables& tables, problemlist& problems)
             countset(count, f, finalfrac);
         }
     }
+}
+
+// Each deposit's mines within their bound; the deposits' counts added to the run's.
+void checkdepositcounts(const inputtables& tables, problemlist& problems, runcount& count)
+{
     for (std::size_t i = 0; i < tables.deposits.size(); ++i) {
         const reservdata& d = tables.deposits[i];
         const inputrow& row = tables.depositrows.at(i);
@@ -117,6 +121,16 @@ void checkmemoryinputs(const inputtables& tables, problemlist& problems)
         count.mines += counted(mines);
         count.depositbytes += counted(mines) * bytespermine;
     }
+}
+
+}  // namespace
+
+void checkmemoryinputs(const inputtables& tables, problemlist& problems)
+{
+    const std::size_t before = problems.size();
+    runcount count;
+    checksetcounts(tables, problems, count);
+    checkdepositcounts(tables, problems, count);
     // A record over its own bound is named above; the run's total would only repeat it.
     if (problems.size() == before && count.setbytes + count.depositbytes > runmemorylimit) {
         inputproblem p;

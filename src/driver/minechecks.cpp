@@ -5,16 +5,17 @@
 #include <sstream>
 #include <string>
 
+#include "driver/minechecks.h"
+
+#include "driver/cells.h"
 #include "driver/columns.h"
-#include "driver/validation.h"
+#include "driver/numberfits.h"
 #include "models/deposit.h"
 #include "runs/setup.h"
 
 namespace supplysim {
 
 namespace {
-
-inline constexpr double longestminelife = 10000.0;
 
 const char* const fractionalyear = "a deposit's year index would carry a fraction";
 
@@ -56,8 +57,8 @@ void checkdepositvalues(const reservdata& d, const std::string& file, const inpu
     const auto notlonger = [&](double value, std::size_t column, const char* name) {
         if (value > longestminelife) {
             problems.push_back(cellproblem(file, row, column,
-                                           std::string(name) + " may not exceed 10000 years (a mine's " +
-                                               "production is booked over its whole life)"));
+                                           std::string(name) + " may not exceed " + numbertext(longestminelife) +
+                                               " years (a mine's production is booked over its whole life)"));
         }
     };
     notlonger(d.lifeearly, minecolumn::lifeearly, "lifeearly");
@@ -84,7 +85,7 @@ void checkdepositvalues(const reservdata& d, const std::string& file, const inpu
         problems.push_back(cellproblem(file, row, minecolumn::totalurr, "totalurr must be above 0"));
     }
     if (!roundstofinitefloat(d.totalurr)) {
-        problems.push_back(cellproblem(file, row, minecolumn::totalurr, totalurrfloatreason));
+        problems.push_back(cellproblem(file, row, minecolumn::totalurr, totalurrfloatreason()));
     }
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "driver/validation.h"
+#include "driver/numberfits.h"
 
 namespace supplysim {
 

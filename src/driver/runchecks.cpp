@@ -1,4 +1,4 @@
-#include "driver/validation.h"
+#include "driver/runchecks.h"
 
 namespace supplysim {
 

@@ -2,13 +2,17 @@
 
 #include <sstream>
 
+#include "driver/fieldchecks.h"
 #include "driver/inputs.h"
 #include "driver/validation.h"
 #include "support/interactiontable.h"
+#include "support/problemlines.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
+
+using testsupport::totalurrfloat;
 
 using testsupport::interactiontext;
 using testsupport::interactionvalues;
@@ -115,7 +119,7 @@ TEST(FieldInputChecks, RefusesWhatTheWellModelHasNoOutcomeFor)
         {"totalurr 0", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,0"),
          {F + "17: value '0': totalurr must be above 0"}},
         {"totalurr 9e38", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,9e38"),
-         {F + "17: value '9e38': " + totalurrfloatreason}},
+         {F + "17: value '9e38': " + std::string(totalurrfloat)}},
         {"totalurr at the largest float", "0.1", "0", fieldline("1950,0.5,2,0.1,0.6,1.0,20,300,12,1.5,3.4028234e38"),
          {}},
         {"changed drilledfrac 0", "0.1", "0", fieldline(sound + ",NA,2000,0,NA"),

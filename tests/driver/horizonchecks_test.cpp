@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "driver/app.h"
+#include "support/nothingwritten.h"
 #include "support/problemlines.h"
 #include "support/tempdir.h"
 
@@ -29,15 +30,6 @@ const std::string field = "Europe,Norway,North Sea,Oil,Conventional,1,";
 const std::string fieldcurve = ",0.5,2,0.1,0.6,1.0,20,300,12,1.5,2000";  // totalurr 2000
 const std::string mine = "Europe,Poland,Silesia,Coal,Hard,1,";
 const std::string minecurve = ",2,10,20,30,1980,0.05,5,2,5,3000";  // totalurr 3000
-
-std::size_t filesunder(const std::filesystem::path& root)
-{
-    std::size_t n = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        n += entry.is_regular_file() ? 1 : 0;
-    }
-    return n;
-}
 
 TEST(HorizonChecks, EachCheckOnBothSidesOfItsBoundary)
 {
@@ -122,7 +114,7 @@ TEST(HorizonChecks, EachCheckOnBothSidesOfItsBoundary)
         std::ostringstream runerr;
         EXPECT_EQ(runmain({"supplysim", base.str()}, runout, runerr), 1);
         EXPECT_EQ(runerr.str(), expected + "\nsupplysim: run refused: 1 problem in the input\n");
-        EXPECT_EQ(filesunder(base.path() / "Outputs"), 0u);
+        EXPECT_TRUE(testsupport::nothingwritten(base));
     }
 }
 

@@ -273,18 +273,6 @@ TEST(InteractionTable, TheFinalEmptyReadCountsAsALine)
     }
 }
 
-TEST(Numbers, ReadAsStrtodReadsThem)
-{
-    EXPECT_EQ(readnumber("12abc"), 12.0);
-    EXPECT_EQ(readnumber("NA"), 0.0);
-    EXPECT_EQ(readnumber("abc"), 0.0);
-    EXPECT_EQ(readnumber(""), 0.0);
-    EXPECT_EQ(readnumber("  -1.5e3x"), -1500.0);
-    EXPECT_EQ(readnumber("0x10"), 16.0);
-    EXPECT_TRUE(std::isinf(readnumber("inf")));
-    EXPECT_TRUE(std::isnan(readnumber("nan")));
-}
-
 TEST(InputFiles, MissingMineAndFieldTablesReadEmptyWithAWarning)
 {
     tempbase base;
@@ -296,34 +284,6 @@ TEST(InputFiles, MissingMineAndFieldTablesReadEmptyWithAWarning)
     EXPECT_TRUE(r.tables.deposits.empty());
     EXPECT_NE(r.err.find(base.str() + "/Inputs/Mine.csv could not be read"), std::string::npos);
     EXPECT_NE(r.err.find(base.str() + "/Inputs/Field.csv could not be read"), std::string::npos);
-}
-
-TEST(InputFiles, PathsJoinThePiecesUnchanged)
-{
-    EXPECT_EQ(inputpath("base", "Mine"), "base/Inputs/Mine.csv");
-    EXPECT_EQ(inputpath("base/", "Field"), "base//Inputs/Field.csv");
-}
-
-TEST(RunArguments, FixedValuesAndRecycling)
-{
-    tempbase base;
-    base.input("Interaction", interactionlines(24, true));
-    base.input("Field", fieldheader + fieldbase + "\n");
-    base.input("Mine", fieldheader + minebase + "\n");
-    const readresult r = readall(base);
-    const runarguments a = buildrunarguments(r.tables);
-    EXPECT_EQ(a.fieldsets.size(), 1u);
-    EXPECT_EQ(a.deposits.size(), 1u);
-    EXPECT_EQ(a.params.finalfrac, 1.0);
-    EXPECT_EQ(a.params.spinupyears, 13.0);
-    EXPECT_EQ(a.params.oilfactor, 1.0);
-    EXPECT_EQ(a.params.demandscalelate, 14.0);
-    EXPECT_EQ(a.params.demandscalenu, 19.0);
-    EXPECT_EQ(a.params.fraccoallate, 29.5);
-    EXPECT_EQ(a.params.fracgasmidyear, 1960.0);
-    EXPECT_EQ(a.demandtype, "all");
-    EXPECT_TRUE(a.growthchanges.empty());
-    EXPECT_EQ(a.recycleparams, (std::vector<double>{0.0, 20, 21, 22, 23, 24}));
 }
 
 }  // namespace

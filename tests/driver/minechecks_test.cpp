@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "driver/inputs.h"
+#include "driver/minechecks.h"
 #include "driver/validation.h"
 #include "support/interactiontable.h"
+#include "support/problemlines.h"
 
 namespace supplysim {
 namespace {
+
+using testsupport::totalurrfloat;
 
 // Cells 7 to 17: startyear, peakearly, peaklate, lifeearly, lifelate, peakmidyear, peaksteep,
 // growthcoef, rampyears, upgradeyears, totalurr.
@@ -93,9 +97,9 @@ TEST(MineInputChecks, RefusesWhatTheDepositStepHasNoOutcomeFor)
          {"M:2:17: value '0': totalurr must be above 0"}},
         // Its raw summary URR would be the float infinity.
         {"totalurr 9e38", "0", mineline("2000,5,20,30,10,1989,0.05,5,2,1,9e38"), "",
-         {"M:2:17: value '9e38': " + std::string(totalurrfloatreason)}},
+         {"M:2:17: value '9e38': " + std::string(totalurrfloat)}},
         {"totalurr inf", "0", mineline("2000,5,20,30,10,1989,0.05,5,2,1,inf"), "",
-         {"M:2:17: value 'inf': " + std::string(totalurrfloatreason)}},
+         {"M:2:17: value 'inf': " + std::string(totalurrfloat)}},
         {"totalurr at the largest float", "0", mineline("2000,5,20,30,10,1989,0.05,5,2,1,3.4028234e38"), "", {}},
         {"a first mine that underflows to no URR", "0", mineline("2000,1e-200,1e-200,1e-200,1e-200,1989,0.05,5,1e-200,1,5000"),
          "", {"M:2:8: value '1e-200': the first new mine's URR (0) must be above 0"}},

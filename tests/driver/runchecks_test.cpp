@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "driver/validation.h"
+#include "driver/inputs.h"
+#include "driver/runchecks.h"
 
 namespace supplysim {
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver/app.h"
+#include "support/nothingwritten.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
@@ -61,15 +62,6 @@ runresult runon(const tempbase& base, const runinput& in)
     return {status, err.str()};
 }
 
-std::size_t outputfiles(const tempbase& base)
-{
-    std::size_t files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(base.path() / "Outputs")) {
-        files += entry.is_regular_file() ? 1 : 0;
-    }
-    return files;
-}
-
 const std::string refused = "supplysim: run refused: 1 problem in the input\n";
 
 // A refusal names the file, line, column and value, and nothing is written; an input that runs
@@ -92,7 +84,7 @@ void expectverdict(const verdictcase& c)
     } else {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, base.str() + c.problem + "\n" + refused);
-        EXPECT_EQ(outputfiles(base), 0u);
+        EXPECT_TRUE(testsupport::nothingwritten(base));
     }
 }
 

@@ -11,6 +11,10 @@
 
 namespace supplysim::testsupport {
 
+// Why a totalurr past the largest float is refused.
+inline constexpr const char* totalurrfloat =
+    "totalurr must fit a 32-bit float, at most 3.40282e+38 (the results and their totals are kept in such floats)";
+
 inline std::vector<std::string> problemlines(const tempbase& base)
 {
     std::ostringstream out;

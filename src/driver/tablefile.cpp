@@ -1,0 +1,235 @@
+#include "driver/tablefile.h"
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace supplysim {
+
+std::string inputpath(const std::string& basedir, const std::string& stem)
+{
+    return basedir + "/" + "Inputs/" + stem + ".csv";
+}
+
+std::vector<std::string> splittextlines(const std::string& content)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = content.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(content.substr(start));
+            break;
+        }
+        std::size_t length = end - start;
+        if (length > 0 && content[end - 1] == '\r') {
+            --length;
+        }
+        lines.push_back(content.substr(start, length));
+        start = end + 1;
+    }
+    return lines;
+}
+
+namespace {
+
+// What kind of file a mode names, for a refusal; nullptr for a regular file or a directory.
+const char* nonregularkind(mode_t mode)
+{
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISREG(mode) || S_ISDIR(mode)) {
+        return nullptr;
+    }
+    return "not a regular file";
+}
+
+std::string nonregularreason(const char* kind)
+{
+    return std::string("the table is ") + kind + ", not a regular file; it is not read";
+}
+
+// `bytes` is the size the file has, or, when `atleast`, how much of it was read before it passed
+// the limit.
+std::string sizereason(unsigned long long bytes, bool atleast)
+{
+    return std::string("the table holds ") + (atleast ? "more than " : "") + std::to_string(bytes) +
+           " bytes; a table may hold at most " + std::to_string(maxtablebytes) + " (" +
+           std::to_string(maxtablebytes / (1024 * 1024)) + " MiB)";
+}
+
+// Why a table that is there could not be opened or read: the system's reason for `error`.
+std::string unreadablereason(const char* step, int error)
+{
+    return std::string("the table cannot be ") + step + " (" + std::generic_category().message(error) +
+           "); it is not read";
+}
+
+// A table that could not be looked at or opened for `error`: refused, unless the error says it is
+// not there (no such entry, or a part of the path that is not a folder), which is no refusal.
+tablerefusal openrefusal(int error)
+{
+    if (error == ENOENT || error == ENOTDIR) {
+        return {};
+    }
+    return {0, unreadablereason("opened", error)};
+}
+
+// Closes a descriptor when it goes out of scope.
+struct descriptor {
+    int fd = -1;
+    ~descriptor()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+}  // namespace
+
+tablerefusal lineendrefusal(const std::string& content)
+{
+    const std::size_t feed = content.find('\n');
+    std::size_t length = feed == std::string::npos ? content.size() : feed;
+    if (feed != std::string::npos && length > 0 && content[length - 1] == '\r') {
+        --length;
+    }
+    const std::size_t ret = content.find('\r');
+    if (ret == std::string::npos || ret + 1 >= length) {
+        return {};
+    }
+    return {0, "the table has old Mac line ends (carriage returns without line feeds): its first line holds a "
+               "carriage return followed by more text, and the whole table would read as that one line; save it "
+               "with line feeds (or carriage return and line feed) as line ends"};
+}
+
+tablerefusal cellcountrefusal(const std::string& content)
+{
+    std::size_t cells = 1;
+    std::size_t line = 1;
+    for (const char c : content) {
+        if (c == ',' || c == '\n') {
+            ++cells;
+            if (cells > maxtablecells) {
+                return {line, "the table passes " + std::to_string(maxtablecells) +
+                                  " cells at this line (a cell for every comma and every line); a table may "
+                                  "hold at most that many"};
+            }
+            if (c == '\n') {
+                ++line;
+            }
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// Whether the file at `path`, or the one open as `fd` (when not -1), is to be read: false for a
+// table that is not there or is a folder (no refusal) and for one refused for what it is (in
+// `refusal`).
+bool readablekind(const std::string& path, int fd, tablerefusal& refusal)
+{
+    struct stat info {};
+    if ((fd < 0 ? ::stat(path.c_str(), &info) : ::fstat(fd, &info)) != 0) {
+        // A table that is not there reads as empty; one that cannot be looked at (a link loop, a
+        // folder on the way that may not be searched) is refused. An open file that cannot be
+        // looked at again reads as empty.
+        if (fd < 0) {
+            refusal = openrefusal(errno);
+        }
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return false;
+    }
+    if (const char* kind = nonregularkind(info.st_mode)) {
+        refusal.reason = nonregularreason(kind);
+        return false;
+    }
+    if (fd < 0 && static_cast<unsigned long long>(info.st_size) > maxtablebytes) {
+        refusal.reason = sizereason(static_cast<unsigned long long>(info.st_size), false);
+        return false;
+    }
+    return true;
+}
+
+// The whole text of an open file of at most maxtablebytes; false, with the refusal, when a read
+// fails or the file holds more. At most one byte past the limit is read: a file that grew past
+// it is refused all the same.
+bool readcontent(int fd, std::string& content, tablerefusal& refusal)
+{
+    char buffer[65536];
+    while (content.size() <= maxtablebytes) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            refusal.reason = unreadablereason("read", errno);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (content.size() > maxtablebytes) {
+        refusal.reason = sizereason(maxtablebytes, true);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> readtextlines(const std::string& path, bool& opened, tablerefusal& refusal)
+{
+    opened = false;
+    refusal = {};
+    // The kind of file is looked at before it is opened: opening a FIFO for reading would wait
+    // for a writer.
+    if (!readablekind(path, -1, refusal)) {
+        return {};
+    }
+    // Opened without waiting, and looked at again, in case the path changed in between.
+    descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) {
+        refusal = openrefusal(errno);
+        return {};
+    }
+    if (!readablekind(path, file.fd, refusal)) {
+        return {};
+    }
+    // Part of a table is not the table: a table refused here is not taken at all.
+    std::string content;
+    if (!readcontent(file.fd, content, refusal)) {
+        return {};
+    }
+    refusal = lineendrefusal(content);
+    if (!refusal.refused()) {
+        refusal = cellcountrefusal(content);
+    }
+    if (refusal.refused()) {
+        return {};
+    }
+    opened = true;
+    return splittextlines(content);
+}
+
+}  // namespace supplysim
