@@ -36,6 +36,7 @@
 #include "driver/app.h"
 #include "driver/inputs.h"
 #include "driver/outputs.h"
+#include "driver/reports.h"
 #include "driver/validation.h"
 #include "generator.h"
 #include "runs/completemodel.h"

@@ -30,6 +30,7 @@
 #include "driver/app.h"
 #include "driver/finiteresults.h"
 #include "driver/inputs.h"
+#include "driver/memorychecks.h"
 #include "driver/outputs.h"
 #include "driver/split.h"
 #include "driver/validation.h"
