@@ -7,9 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "models/caprule.h"
 #include "models/depletion.h"
 #include "models/disruptions.h"
 #include "models/fieldstep.h"
+#include "models/negativeremaining.h"
+#include "models/profileyears.h"
 #include "models/repeatedsum.h"
 #include "models/shutting.h"
 #include "models/wholenumbers.h"
@@ -142,15 +145,13 @@ struct fieldstep {
     }
 
     // profile reaches the last year of a life L: a 0 for every year after lastyear through L,
-    // which becomes lastyear.
+    // which becomes lastyear. Unlike the deposit step, L is truncated toward zero and held within
+    // 32 bits for both (a candidate's life is always finite here).
     void extendprofile(double life)
     {
         if (life > lastyear) {
             const int last = truncatedint(life);
-            for (long long y = static_cast<long long>(lastyear) + 1; y <= last; ++y) {
-                ++work;
-                state.profile.push_back(0.0);
-            }
+            appendzeroyears(state.profile, lastyear, last, work);
             lastyear = last;
         }
     }
@@ -294,11 +295,11 @@ struct fieldstep {
     }
 
     // A peak whose weight passes the cap limit: no candidate is accepted with it.
-    bool overcap(double peak) const { return !(settings.caplimit >= peak * settings.capfactor); }
+    bool overcap(double peak) const { return supplysim::overcap(settings.caplimit, settings.capfactor, peak); }
 
     bool reject()
     {
-        state.peaktrial = state.peakaccepted;
+        restoreacceptedpeak(state);
         return false;
     }
 
@@ -346,21 +347,8 @@ struct fieldstep {
     double disruptionyear() const { return static_cast<double>(currentyear - settings.yearoffset); }
 
     // A waiting well about to be reopened with a negative remaining volume: a warning, and it is
-    // reopened with URR 0.
-    void warnnegative(cwells& candidate)
-    {
-        out << "warning remaining reserves are negative, panic if the following is smaller than -1"
-            << candidate.remaining << "\n";
-        candidate.remaining = 0;
-    }
-
-    // The wells shut this year against the net count the shutting recorded.
-    void checkshutcount(std::size_t shut)
-    {
-        if (static_cast<double>(shut) != state.shutnet - state.shutnetprev) {
-            out << "number disagreement\n";
-        }
-    }
+    // reopened with URR 0. Unlike the deposit step's, the text has no blank before the value.
+    void warnnegative(cwells& candidate) { clearnegativeremaining(candidate.remaining, "", out); }
 
     void run();
     void deplete();
@@ -439,9 +427,7 @@ void fieldstep::reopen(double target, double& reached)
 std::size_t fieldstep::reopenone(std::size_t position, std::size_t left, reopening& pending)
 {
     cwells candidate = state.waiting.at(position);
-    if (candidate.remaining < 0) {
-        warnnegative(candidate);
-    }
+    warnnegative(candidate);
     const double u = candidate.remaining;
     const double life = candidatelife(u);
     extendprofile(life);
@@ -454,14 +440,14 @@ std::size_t fieldstep::reopenone(std::size_t position, std::size_t left, reopeni
         }
         tracecurve(u, life);
     }
-    if (settings.capfactor > 0 && !sameasrejected && candidate.remaining >= 0) {
+    if (capon(settings.capfactor) && !sameasrejected && candidate.remaining >= 0) {
         const std::size_t accepted = reopenrun(position, left, u, life);
         if (accepted > 0) {
             pending.lastrejected = false;
             return accepted - 1;
         }
     }
-    if (settings.capfactor > 0 && (sameasrejected || !captest())) {
+    if (capon(settings.capfactor) && (sameasrejected || !captest())) {
         ++rejected;
         pending.rejectedat.push_back(position);
         pending.lastrejected = true;
@@ -469,7 +455,7 @@ std::size_t fieldstep::reopenone(std::size_t position, std::size_t left, reopeni
         return 0;
     }
     pending.lastrejected = false;
-    if (settings.capfactor > 0) {
+    if (capon(settings.capfactor)) {
         bookcandidate();
     } else {
         ++pending.unbooked;
@@ -527,7 +513,7 @@ void fieldstep::generate(double target, double reached)
     extendprofile(life);
     // Every well generated in this call has the same curve.
     tracecurve(newwellurr, life);
-    if (settings.capfactor > 0) {
+    if (capon(settings.capfactor)) {
         generateundercap(target, reached, newwellurr, life);
     } else {
         generatefree(newwellurr, life, k);
@@ -603,7 +589,7 @@ void fieldstep::shut()
         thisyears.push_back(again ? thisyears.back() : production(well.urr, well.startyear, currentyear));
         well.remaining += thisyears.back();
     }
-    checkshutcount(choice.shut.size());
+    checkshutcount(choice.shut.size(), state.shutnetprev, state.shutnet, out);
     for (const cwells& well : choice.shut) {
         state.waiting.push_back(well);
     }
@@ -677,9 +663,9 @@ double fieldstep::closeyear()
 // the wells actually reached.
 void fieldstep::takeoffrejected()
 {
-    if (rejected > 0) {
-        state.wellstarget -= rejected;
-        state.wellsprev -= rejected;
+    // The field counts its rejections only: it has no booked reserves or developed URR to take
+    // their volume off, as a deposit has; the unrounded count restarts from the target.
+    if (takeoffrejectedcount(state.wellstarget, state.wellsprev, rejected)) {
         state.wellscontinuous = state.wellstarget;
     }
 }
