@@ -19,6 +19,19 @@ inline bool overcap(double caplimit, double capfactor, double peak)
     return !(caplimit >= peak * capfactor);
 }
 
+// The verdict on a unit once its trial totals have raised the running peak of a step's carried
+// state (`State`, with its peaktrial and peakaccepted): a peaktrial not over the cap becomes
+// peakaccepted, and the unit passes.
+template <typename State>
+bool passesatpeak(State& state, double caplimit, double capfactor)
+{
+    if (overcap(caplimit, capfactor, state.peaktrial)) {
+        return false;
+    }
+    state.peakaccepted = state.peaktrial;
+    return true;
+}
+
 // A rejected unit leaves the running peak of the trial totals where the last accepted unit left
 // it. `State` is a step's carried state, with its peaktrial and peakaccepted.
 template <typename State>

@@ -159,11 +159,12 @@ bool depositstep::passescap(const std::vector<trialentry>& totals)
             state.peaktrial = e.total;
         }
     }
-    if (overcap(state.peaktrial)) {
+    // Unlike the field step, the raised peaktrial stays after a rejection until the caller
+    // decides (an upgrade keeps it), and the rejection is counted here.
+    if (!passesatpeak(state, settings.caplimit, settings.capfactor)) {
         ++state.caprejections;
         return false;
     }
-    state.peakaccepted = state.peaktrial;
     return true;
 }
 
@@ -727,7 +728,7 @@ void depositstep::normaltarget(double cumprodchange)
 // developed URR counts mines in as the normal rule does.
 void depositstep::disruptedtarget()
 {
-    const disr* d = state.indisruption ? disruptionat(settings.disruptions, state.disruptionindex) : nullptr;
+    const disr* d = disruptioninforce(state, settings.disruptions);
     if (d == nullptr) {
         return;
     }
@@ -755,8 +756,7 @@ void depositstep::disruptedtarget()
 // disruption, and by the disrupted rule in a disruption.
 void depositstep::settargets()
 {
-    const double cumprodchange = state.cumprod - state.cumprodprev;
-    state.cumprodprev = state.cumprod;
+    const double cumprodchange = takecumprodincrease(state);
     if (!state.finalpush && !state.indisruption) {
         normaltarget(cumprodchange);
     }

@@ -189,8 +189,7 @@ struct fieldstep {
             }
             state.peaktrial = peak;
         }
-        if (!overcap(state.peaktrial)) {
-            state.peakaccepted = state.peaktrial;
+        if (passesatpeak(state, settings.caplimit, settings.capfactor)) {
             return true;
         }
         return reject();
@@ -654,9 +653,7 @@ double fieldstep::closeyear()
     if (pass.rescale) {
         rescalecumprod(state, settings.wellratefactorold, settings.wellratefactor, lastyearprod);
     }
-    const double increase = state.cumprod - state.cumprodprev;
-    state.cumprodprev = state.cumprod;
-    return increase;
+    return takecumprodincrease(state);
 }
 
 // The candidates the cap test rejected in this call taken off the counts: the next year starts from
@@ -694,7 +691,7 @@ void fieldstep::normaltarget(double increase)
 // to at least 0 and at most maximwells.
 void fieldstep::disruptedtarget()
 {
-    const disr* d = state.indisruption ? disruptionat(settings.disruptions, state.disruptionindex) : nullptr;
+    const disr* d = disruptioninforce(state, settings.disruptions);
     if (d == nullptr) {
         return;
     }

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "models/deposit.h"
+#include "models/fieldstep.h"
+#include "models/wholenumbers.h"
+
 // The cap rule both yearly steps apply: a wrong comparison accepts a unit over the cap, or lets a
 // NaN through as if it were under it.
 namespace supplysim {
@@ -50,12 +54,37 @@ TEST(Caprule, OnOnlyWhileTheFactorIsAboveZero)
     EXPECT_FALSE(capon(nan));
 }
 
-TEST(Caprule, ARejectionPutsTheAcceptedPeakBack)
+template <typename State>
+class Caprejection : public ::testing::Test {};
+using Bothstates = ::testing::Types<wellpainful, painful>;
+TYPED_TEST_SUITE(Caprejection, Bothstates);
+
+// On both sides the running peak decides: under the cap it becomes the accepted peak; over it (or
+// NaN) both peaks stay as they are for the step to deal with.
+TYPED_TEST(Caprejection, ThePeakUnderTheCapBecomesTheAcceptedOne)
 {
-    struct peaks {
-        double peaktrial = 7.5;
-        double peakaccepted = 3.25;
-    } state;
+    struct row {
+        double peaktrial;
+        bool passes;
+    };
+    const row rows[] = {{200, true}, {-3, true}, {200.5, false}, {nan, false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.peaktrial);
+        TypeParam state{};
+        state.peaktrial = r.peaktrial;
+        state.peakaccepted = 1.5;
+        EXPECT_EQ(passesatpeak(state, 100, 0.5), r.passes);
+        EXPECT_EQ(state.peakaccepted, r.passes ? r.peaktrial : 1.5);
+        EXPECT_TRUE(samebits(state.peaktrial, r.peaktrial));
+    }
+}
+
+// On both sides a rejection leaves the running peak at the last accepted one.
+TYPED_TEST(Caprejection, ARejectionPutsTheAcceptedPeakBack)
+{
+    TypeParam state{};
+    state.peaktrial = 7.5;
+    state.peakaccepted = 3.25;
     restoreacceptedpeak(state);
     EXPECT_EQ(state.peaktrial, 3.25);
     EXPECT_EQ(state.peakaccepted, 3.25);
