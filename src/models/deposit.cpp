@@ -669,21 +669,24 @@ void depositstep::addnewmines(double reservetarget)
     state.developed += (state.minestarget - state.minesprev - takenback) * state.newmineurr;
 }
 
-// Counts back waiting mines and adds new standard mines until the target is developed.
+// Counts back waiting mines and adds new standard mines until the target is developed; once the
+// deposit's whole URR is developed, the booked reserves are the reserves.
 void depositstep::fill(double reservetarget)
 {
     const double totalurr = settings.totalurr;
-    if (!(reservetarget > state.developed && state.developed != totalurr)) {
-        return;
-    }
-    if (reservetarget > totalurr) {
-        reservetarget = totalurr;
-    }
-    if (!state.waiting.empty()) {
-        takebackwaiting(reservetarget);
-    }
     if (reservetarget > state.developed && state.developed != totalurr) {
-        addnewmines(reservetarget);
+        if (reservetarget > totalurr) {
+            reservetarget = totalurr;
+        }
+        if (!state.waiting.empty()) {
+            takebackwaiting(reservetarget);
+        }
+        if (reservetarget > state.developed && state.developed != totalurr) {
+            addnewmines(reservetarget);
+        }
+    }
+    if (state.developed == totalurr) {
+        state.reservesbooked = state.reserves;
     }
 }
 
@@ -718,9 +721,6 @@ void depositstep::normaltarget(double cumprodchange)
         removesurplus(reservetarget);
     }
     fill(reservetarget);
-    if (state.developed == settings.totalurr) {
-        state.reservesbooked = state.reserves;
-    }
 }
 
 // The disrupted rule, while a disruption is in force: its factor times the reserves at its start;
@@ -747,9 +747,6 @@ void depositstep::disruptedtarget()
         }
     }
     fill(reservetarget);
-    if (state.developed == settings.totalurr) {
-        state.reservesbooked = state.reserves;
-    }
 }
 
 // Next year's reserve and mine targets: by the normal rule unless in a final push or a

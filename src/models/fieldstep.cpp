@@ -342,6 +342,16 @@ struct fieldstep {
 
     void putonline(double u, double life) { state.online.push_back(onlinewell(u, life)); }
 
+    // A well target c of either rule held at least at `lowest` and at most at maximwells (which a c
+    // that is not a number becomes).
+    double heldtarget(double c, double lowest) const
+    {
+        if (settings.maximwells > c) {
+            return c >= lowest ? c : lowest;
+        }
+        return settings.maximwells;
+    }
+
     // The year in which the field's disruptions are matched: the step's year less the year offset.
     double disruptionyear() const { return static_cast<double>(currentyear - settings.yearoffset); }
 
@@ -676,12 +686,7 @@ void fieldstep::normaltarget(double increase)
     const double maximwells = settings.maximwells;
     const double continuous = increase / settings.fieldurr * settings.wellratefactor + state.wellscontinuous +
                               wellgrowth * state.wellscontinuous;
-    const double c = std::ceil(continuous);
-    if (maximwells > c) {
-        state.wellstarget = c >= 1.0 ? c : 1.0;
-    } else {
-        state.wellstarget = maximwells;
-    }
+    state.wellstarget = heldtarget(std::ceil(continuous), 1.0);
     if (!(state.wellsprev == maximwells && state.wellstarget == maximwells)) {
         state.wellscontinuous = continuous;
     }
@@ -695,13 +700,8 @@ void fieldstep::disruptedtarget()
     if (d == nullptr) {
         return;
     }
-    const double maximwells = settings.maximwells;
-    const double c = std::ceil(disruptionfactor(*d, disruptionyear()) * state.targetatdisruption);
-    if (maximwells > c) {
-        state.wellstarget = c >= 0 ? c : 0;
-    } else {
-        state.wellstarget = maximwells;
-    }
+    const double factor = disruptionfactor(*d, disruptionyear());
+    state.wellstarget = heldtarget(std::ceil(factor * state.targetatdisruption), 0.0);
     state.wellscontinuous = state.wellstarget;
 }
 

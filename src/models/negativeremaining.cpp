@@ -7,8 +7,8 @@ namespace supplysim {
 void clearnegativeremaining(double& remaining, const char* tail, std::ostream& out)
 {
     if (remaining < 0) {
-        out << "warning remaining reserves are negative, panic if the following is smaller than -1" << tail
-            << remaining << '\n';
+        out << "warning remaining reserves are negative, panic if the following is smaller than -1" << tail << remaining
+            << '\n';
         remaining = 0;
     }
 }

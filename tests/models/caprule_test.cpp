@@ -25,7 +25,7 @@ TEST(Caprule, OverTheCapIsNotAtOrBelowTheLimitSoNaNIsOver)
         bool over;
     };
     const row rows[] = {
-        {100, 0.5, 200, false},   // exactly at the limit passes
+        {100, 0.5, 200, false},  // exactly at the limit passes
         {100, 0.5, 200.000001, true},
         {100, 0.5, 0, false},
         {100, 0.5, -50, false},
@@ -34,8 +34,8 @@ TEST(Caprule, OverTheCapIsNotAtOrBelowTheLimitSoNaNIsOver)
         {100, nan, 10, true},
         {100, 0.5, inf, true},
         {inf, 0.5, 1e308, false},
-        {inf, 0.5, inf, false},   // inf >= inf
-        {100, 0.0, inf, true},    // 0 * inf is NaN
+        {inf, 0.5, inf, false},  // inf >= inf
+        {100, 0.0, inf, true},   // 0 * inf is NaN
         {-1, 0.5, 0, true},
     };
     for (const row& r : rows) {

@@ -23,8 +23,8 @@ TEST(Negativeremaining, WarnsAndClearsOnlyBelowZero)
         double after;
     };
     const row rows[] = {
-        {-2.5, "", text + "-2.5\n", 0.0},           // a well: no blank before the value
-        {-2.5, " ", text + " -2.5\n", 0.0},         // a mine: a blank
+        {-2.5, "", text + "-2.5\n", 0.0},    // a well: no blank before the value
+        {-2.5, " ", text + " -2.5\n", 0.0},  // a mine: a blank
         {-1234567.0, " ", text + " -1.23457e+06\n", 0.0},
         {0.0, " ", "", 0.0},
         {-0.0, "", "", -0.0},

@@ -184,9 +184,13 @@ TEST(Checkshutcount, DisagreesUnlessTheCountIsTheNetDifferenceExactly)
         bool disagree;
     };
     const row rows[] = {
-        {2, 1.0, 3.0, false}, {0, 4.0, 4.0, false}, {2, 1.0, 3.5, true}, {3, 1.0, 3.0, true},
-        {0, 1.0, 0.0, true},  {0, 0.0, std::nan(""), true},  {1, std::numeric_limits<double>::infinity(),
-                                                                 std::numeric_limits<double>::infinity(), true},
+        {2, 1.0, 3.0, false},
+        {0, 4.0, 4.0, false},
+        {2, 1.0, 3.5, true},
+        {3, 1.0, 3.0, true},
+        {0, 1.0, 0.0, true},
+        {0, 0.0, std::nan(""), true},
+        {1, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.shut << " " << r.shutnetprev << " " << r.shutnet);
