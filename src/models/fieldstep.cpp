@@ -145,8 +145,8 @@ struct fieldstep {
     }
 
     // profile reaches the last year of a life L: a 0 for every year after lastyear through L,
-    // which becomes lastyear. Unlike the deposit step, L is truncated toward zero and held within
-    // 32 bits for both (a candidate's life is always finite here).
+    // which becomes lastyear. Unlike the deposit step, both the zeros and lastyear stop at L
+    // truncated toward zero and held within 32 bits (a candidate's life here is always finite).
     void extendprofile(double life)
     {
         if (life > lastyear) {
@@ -296,6 +296,8 @@ struct fieldstep {
     // A peak whose weight passes the cap limit: no candidate is accepted with it.
     bool overcap(double peak) const { return supplysim::overcap(settings.caplimit, settings.capfactor, peak); }
 
+    // Unlike the deposit step, a rejection puts the accepted peak back at once, whatever the
+    // unit; the callers count it.
     bool reject()
     {
         restoreacceptedpeak(state);
