@@ -57,6 +57,16 @@ double addlastyear(State& state, double yearindex)
     return lastyear;
 }
 
+// The increase of `cumprod` since the last bookkeeping, last year's production as the books have
+// it; `cumprodprev` is brought up to `cumprod`.
+template <typename State>
+double takecumprodincrease(State& state)
+{
+    const double increase = state.cumprod - state.cumprodprev;
+    state.cumprodprev = state.cumprod;
+    return increase;
+}
+
 // After a change record: `cumprod` carried over from the rate it was counted at (`oldrate`) to
 // `newrate`, and `cumprodprev` set so that the year's increase is still last year's production.
 template <typename State>

@@ -10,10 +10,13 @@
 #include <ostream>
 #include <utility>
 
+#include "models/caprule.h"
 #include "models/depletion.h"
 #include "models/disruptions.h"
 #include "models/librarymath.h"
+#include "models/negativeremaining.h"
 #include "models/newmine.h"
+#include "models/profileyears.h"
 #include "models/shutting.h"
 #include "models/wholenumbers.h"
 #include "models/workunits.h"
@@ -62,15 +65,16 @@ struct depositstep {
     double profileyear() const { return frame() + pass.yearindex - 1; }
     // The year in which disruptions and the new-mine peak curve are read.
     double deposityear() const { return static_cast<double>(settings.startbase) + pass.yearindex - 1; }
-    bool capon() const { return settings.capfactor > 0; }
+    bool capon() const { return supplysim::capon(settings.capfactor); }
     double production(const cmines& mine, double time)
     {
         ++work;
         return mineproduction(mine, settings.rampyears, time, settings.minplateau, out);
     }
 
-    // The rules the field step has as well, each in its own member.
-    bool overcap(double peak) const { return !(settings.caplimit >= peak * settings.capfactor); }
+    // The rules the field step has as well, each in its own member over the shared part
+    // (models/caprule.h, profileyears.h, negativeremaining.h), saying how the two sides differ.
+    bool overcap(double peak) const { return supplysim::overcap(settings.caplimit, settings.capfactor, peak); }
     bool passescap(const std::vector<trialentry>& totals);
     void rejectunit(double urr);
     void takeoffrejected();
@@ -155,11 +159,12 @@ bool depositstep::passescap(const std::vector<trialentry>& totals)
             state.peaktrial = e.total;
         }
     }
-    if (overcap(state.peaktrial)) {
+    // Unlike the field step, the raised peaktrial stays after a rejection until the caller
+    // decides (an upgrade keeps it), and the rejection is counted here.
+    if (!passesatpeak(state, settings.caplimit, settings.capfactor)) {
         ++state.caprejections;
         return false;
     }
-    state.peakaccepted = state.peaktrial;
     return true;
 }
 
@@ -171,16 +176,18 @@ void depositstep::booktotals(const std::vector<trialentry>& totals)
     }
 }
 
-// Appends zeros to profile for every calendar year after lastyear up to year (a whole value).
+// Appends zeros to profile for every calendar year after lastyear up to year, which becomes
+// lastyear truncated. Unlike the field step, a year that is not finite changes nothing, the zeros
+// reach the last whole year at or below it (none from 2^53 on), and only lastyear is held within
+// 32 bits.
 void depositstep::extendprofile(double year)
 {
     if (!std::isfinite(year) || !(year > lastyear)) {
         return;
     }
-    forwhole(static_cast<double>(lastyear) + 1, year, [&](double) {
-        ++work;
-        state.profile.push_back(0.0);
-    });
+    if (year < exactwholelimit) {
+        appendzeroyears(state.profile, lastyear, static_cast<long long>(std::floor(year)), work);
+    }
     lastyear = truncatedint(year);
 }
 
@@ -217,7 +224,7 @@ std::vector<trialentry> depositstep::withunit(const std::vector<trialentry>& uni
 // rejections without their volume.)
 void depositstep::rejectunit(double urr)
 {
-    state.peaktrial = state.peakaccepted;
+    restoreacceptedpeak(state);
     rejected += 1;
     rejectedurr += urr;
 }
@@ -332,14 +339,10 @@ void depositstep::depletemines()
 // ---- opening ------------------------------------------------------------------------------
 
 // A waiting mine whose last production passed its remaining volume is reopened with nothing left,
-// after a warning. (The field step's warning has no blank before the number.)
+// after a warning. Unlike the field step's, the text has a blank before the value.
 void depositstep::clearnegativeremaining(cmines& mine)
 {
-    if (mine.remaining < 0) {
-        out << "warning remaining reserves are negative, panic if the following is smaller than -1 "
-            << mine.remaining << '\n';
-        mine.remaining = 0;
-    }
+    supplysim::clearnegativeremaining(mine.remaining, " ", out);
 }
 
 // Tries one waiting mine for reopening; true when it was accepted and appended to online.
@@ -563,9 +566,7 @@ void depositstep::shutmines()
 // booked reserves or developed URR to take them off.)
 void depositstep::takeoffrejected()
 {
-    if (rejected > 0) {
-        state.minestarget -= rejected;
-        state.minesprev -= rejected;
+    if (takeoffrejectedcount(state.minestarget, state.minesprev, rejected)) {
         state.reserves -= rejectedurr;
         state.reservesbooked = state.reserves;
         state.developed -= rejectedurr;
@@ -668,21 +669,24 @@ void depositstep::addnewmines(double reservetarget)
     state.developed += (state.minestarget - state.minesprev - takenback) * state.newmineurr;
 }
 
-// Counts back waiting mines and adds new standard mines until the target is developed.
+// Counts back waiting mines and adds new standard mines until the target is developed; once the
+// deposit's whole URR is developed, the booked reserves are the reserves.
 void depositstep::fill(double reservetarget)
 {
     const double totalurr = settings.totalurr;
-    if (!(reservetarget > state.developed && state.developed != totalurr)) {
-        return;
-    }
-    if (reservetarget > totalurr) {
-        reservetarget = totalurr;
-    }
-    if (!state.waiting.empty()) {
-        takebackwaiting(reservetarget);
-    }
     if (reservetarget > state.developed && state.developed != totalurr) {
-        addnewmines(reservetarget);
+        if (reservetarget > totalurr) {
+            reservetarget = totalurr;
+        }
+        if (!state.waiting.empty()) {
+            takebackwaiting(reservetarget);
+        }
+        if (reservetarget > state.developed && state.developed != totalurr) {
+            addnewmines(reservetarget);
+        }
+    }
+    if (state.developed == totalurr) {
+        state.reservesbooked = state.reserves;
     }
 }
 
@@ -717,9 +721,6 @@ void depositstep::normaltarget(double cumprodchange)
         removesurplus(reservetarget);
     }
     fill(reservetarget);
-    if (state.developed == settings.totalurr) {
-        state.reservesbooked = state.reserves;
-    }
 }
 
 // The disrupted rule, while a disruption is in force: its factor times the reserves at its start;
@@ -727,7 +728,7 @@ void depositstep::normaltarget(double cumprodchange)
 // developed URR counts mines in as the normal rule does.
 void depositstep::disruptedtarget()
 {
-    const disr* d = state.indisruption ? disruptionat(settings.disruptions, state.disruptionindex) : nullptr;
+    const disr* d = disruptioninforce(state, settings.disruptions);
     if (d == nullptr) {
         return;
     }
@@ -746,17 +747,13 @@ void depositstep::disruptedtarget()
         }
     }
     fill(reservetarget);
-    if (state.developed == settings.totalurr) {
-        state.reservesbooked = state.reserves;
-    }
 }
 
 // Next year's reserve and mine targets: by the normal rule unless in a final push or a
 // disruption, and by the disrupted rule in a disruption.
 void depositstep::settargets()
 {
-    const double cumprodchange = state.cumprod - state.cumprodprev;
-    state.cumprodprev = state.cumprod;
+    const double cumprodchange = takecumprodincrease(state);
     if (!state.finalpush && !state.indisruption) {
         normaltarget(cumprodchange);
     }
@@ -789,7 +786,7 @@ void depositstep::endorfinalpush()
         takenback += 1;
     }
     sizenewmine();
-    if (!(state.newmineurr > 0) || !(totalurr - state.developed < state.newmineurr * 9007199254740992.0)) {
+    if (!(state.newmineurr > 0) || !(totalurr - state.developed < state.newmineurr * exactwholelimit)) {
         return;  // no positive size fills the rest in a count a double can hold
     }
     double newcount = 1;

@@ -28,6 +28,14 @@ inline const disr* disruptionat(const std::vector<disr>& disruptions, double dis
     return wholeindex(disruptionindex - 1, disruptions.size(), index) ? &disruptions[index] : nullptr;
 }
 
+// The disruption in force of a field or deposit state (see below), or nullptr when none is or
+// the list does not reach its position.
+template <typename State>
+const disr* disruptioninforce(const State& state, const std::vector<disr>& disruptions)
+{
+    return state.indisruption ? disruptionat(disruptions, state.disruptionindex) : nullptr;
+}
+
 // The year's turn of the disruptions of a field (State `wellpainful`, in its disruption year) or
 // of a deposit (`painful`, in its deposit year), which carry the disruption members under the
 // same names: `indisruptionprev` keeps `indisruption`; the disruption in force ends in the year

@@ -7,9 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "models/caprule.h"
 #include "models/depletion.h"
 #include "models/disruptions.h"
 #include "models/fieldstep.h"
+#include "models/negativeremaining.h"
+#include "models/profileyears.h"
 #include "models/repeatedsum.h"
 #include "models/shutting.h"
 #include "models/wholenumbers.h"
@@ -142,15 +145,13 @@ struct fieldstep {
     }
 
     // profile reaches the last year of a life L: a 0 for every year after lastyear through L,
-    // which becomes lastyear.
+    // which becomes lastyear. Unlike the deposit step, both the zeros and lastyear stop at L
+    // truncated toward zero and held within 32 bits (a candidate's life here is always finite).
     void extendprofile(double life)
     {
         if (life > lastyear) {
             const int last = truncatedint(life);
-            for (long long y = static_cast<long long>(lastyear) + 1; y <= last; ++y) {
-                ++work;
-                state.profile.push_back(0.0);
-            }
+            appendzeroyears(state.profile, lastyear, last, work);
             lastyear = last;
         }
     }
@@ -188,8 +189,7 @@ struct fieldstep {
             }
             state.peaktrial = peak;
         }
-        if (!overcap(state.peaktrial)) {
-            state.peakaccepted = state.peaktrial;
+        if (passesatpeak(state, settings.caplimit, settings.capfactor)) {
             return true;
         }
         return reject();
@@ -294,11 +294,13 @@ struct fieldstep {
     }
 
     // A peak whose weight passes the cap limit: no candidate is accepted with it.
-    bool overcap(double peak) const { return !(settings.caplimit >= peak * settings.capfactor); }
+    bool overcap(double peak) const { return supplysim::overcap(settings.caplimit, settings.capfactor, peak); }
 
+    // Unlike the deposit step, a rejection puts the accepted peak back at once, whatever the
+    // unit; the callers count it.
     bool reject()
     {
-        state.peaktrial = state.peakaccepted;
+        restoreacceptedpeak(state);
         return false;
     }
 
@@ -342,25 +344,22 @@ struct fieldstep {
 
     void putonline(double u, double life) { state.online.push_back(onlinewell(u, life)); }
 
+    // A well target c of either rule held at least at `lowest` and at most at maximwells (which a c
+    // that is not a number becomes).
+    double heldtarget(double c, double lowest) const
+    {
+        if (settings.maximwells > c) {
+            return c >= lowest ? c : lowest;
+        }
+        return settings.maximwells;
+    }
+
     // The year in which the field's disruptions are matched: the step's year less the year offset.
     double disruptionyear() const { return static_cast<double>(currentyear - settings.yearoffset); }
 
     // A waiting well about to be reopened with a negative remaining volume: a warning, and it is
-    // reopened with URR 0.
-    void warnnegative(cwells& candidate)
-    {
-        out << "warning remaining reserves are negative, panic if the following is smaller than -1"
-            << candidate.remaining << "\n";
-        candidate.remaining = 0;
-    }
-
-    // The wells shut this year against the net count the shutting recorded.
-    void checkshutcount(std::size_t shut)
-    {
-        if (static_cast<double>(shut) != state.shutnet - state.shutnetprev) {
-            out << "number disagreement\n";
-        }
-    }
+    // reopened with URR 0. Unlike the deposit step's, the text has no blank before the value.
+    void warnnegative(cwells& candidate) { clearnegativeremaining(candidate.remaining, "", out); }
 
     void run();
     void deplete();
@@ -439,9 +438,7 @@ void fieldstep::reopen(double target, double& reached)
 std::size_t fieldstep::reopenone(std::size_t position, std::size_t left, reopening& pending)
 {
     cwells candidate = state.waiting.at(position);
-    if (candidate.remaining < 0) {
-        warnnegative(candidate);
-    }
+    warnnegative(candidate);
     const double u = candidate.remaining;
     const double life = candidatelife(u);
     extendprofile(life);
@@ -454,14 +451,14 @@ std::size_t fieldstep::reopenone(std::size_t position, std::size_t left, reopeni
         }
         tracecurve(u, life);
     }
-    if (settings.capfactor > 0 && !sameasrejected && candidate.remaining >= 0) {
+    if (capon(settings.capfactor) && !sameasrejected && candidate.remaining >= 0) {
         const std::size_t accepted = reopenrun(position, left, u, life);
         if (accepted > 0) {
             pending.lastrejected = false;
             return accepted - 1;
         }
     }
-    if (settings.capfactor > 0 && (sameasrejected || !captest())) {
+    if (capon(settings.capfactor) && (sameasrejected || !captest())) {
         ++rejected;
         pending.rejectedat.push_back(position);
         pending.lastrejected = true;
@@ -469,7 +466,7 @@ std::size_t fieldstep::reopenone(std::size_t position, std::size_t left, reopeni
         return 0;
     }
     pending.lastrejected = false;
-    if (settings.capfactor > 0) {
+    if (capon(settings.capfactor)) {
         bookcandidate();
     } else {
         ++pending.unbooked;
@@ -527,7 +524,7 @@ void fieldstep::generate(double target, double reached)
     extendprofile(life);
     // Every well generated in this call has the same curve.
     tracecurve(newwellurr, life);
-    if (settings.capfactor > 0) {
+    if (capon(settings.capfactor)) {
         generateundercap(target, reached, newwellurr, life);
     } else {
         generatefree(newwellurr, life, k);
@@ -603,7 +600,7 @@ void fieldstep::shut()
         thisyears.push_back(again ? thisyears.back() : production(well.urr, well.startyear, currentyear));
         well.remaining += thisyears.back();
     }
-    checkshutcount(choice.shut.size());
+    checkshutcount(choice.shut.size(), state.shutnetprev, state.shutnet, out);
     for (const cwells& well : choice.shut) {
         state.waiting.push_back(well);
     }
@@ -668,18 +665,16 @@ double fieldstep::closeyear()
     if (pass.rescale) {
         rescalecumprod(state, settings.wellratefactorold, settings.wellratefactor, lastyearprod);
     }
-    const double increase = state.cumprod - state.cumprodprev;
-    state.cumprodprev = state.cumprod;
-    return increase;
+    return takecumprodincrease(state);
 }
 
 // The candidates the cap test rejected in this call taken off the counts: the next year starts from
 // the wells actually reached.
 void fieldstep::takeoffrejected()
 {
-    if (rejected > 0) {
-        state.wellstarget -= rejected;
-        state.wellsprev -= rejected;
+    // The field counts its rejections only: it has no booked reserves or developed URR to take
+    // their volume off, as a deposit has; the unrounded count restarts from the target.
+    if (takeoffrejectedcount(state.wellstarget, state.wellsprev, rejected)) {
         state.wellscontinuous = state.wellstarget;
     }
 }
@@ -693,12 +688,7 @@ void fieldstep::normaltarget(double increase)
     const double maximwells = settings.maximwells;
     const double continuous = increase / settings.fieldurr * settings.wellratefactor + state.wellscontinuous +
                               wellgrowth * state.wellscontinuous;
-    const double c = std::ceil(continuous);
-    if (maximwells > c) {
-        state.wellstarget = c >= 1.0 ? c : 1.0;
-    } else {
-        state.wellstarget = maximwells;
-    }
+    state.wellstarget = heldtarget(std::ceil(continuous), 1.0);
     if (!(state.wellsprev == maximwells && state.wellstarget == maximwells)) {
         state.wellscontinuous = continuous;
     }
@@ -708,17 +698,12 @@ void fieldstep::normaltarget(double increase)
 // to at least 0 and at most maximwells.
 void fieldstep::disruptedtarget()
 {
-    const disr* d = state.indisruption ? disruptionat(settings.disruptions, state.disruptionindex) : nullptr;
+    const disr* d = disruptioninforce(state, settings.disruptions);
     if (d == nullptr) {
         return;
     }
-    const double maximwells = settings.maximwells;
-    const double c = std::ceil(disruptionfactor(*d, disruptionyear()) * state.targetatdisruption);
-    if (maximwells > c) {
-        state.wellstarget = c >= 0 ? c : 0;
-    } else {
-        state.wellstarget = maximwells;
-    }
+    const double factor = disruptionfactor(*d, disruptionyear());
+    state.wellstarget = heldtarget(std::ceil(factor * state.targetatdisruption), 0.0);
     state.wellscontinuous = state.wellstarget;
 }
 

@@ -36,12 +36,17 @@ wellpair shuttingwells(std::vector<cwells> candidates, double toshut, std::ostre
     return choice;
 }
 
+void checkshutcount(std::size_t shut, double shutnetprev, double shutnet, std::ostream& out)
+{
+    if (static_cast<double>(shut) != shutnet - shutnetprev) {
+        out << "number disagreement\n";
+    }
+}
+
 std::vector<cwells> ordershutwells(std::vector<cwells> candidates, double shutnetprev, double shutnet,
                                    std::ostream& out)
 {
-    if (static_cast<double>(candidates.size()) != shutnet - shutnetprev) {
-        out << "number disagreement\n";
-    }
+    checkshutcount(candidates.size(), shutnetprev, shutnet, out);
     std::vector<cwells> ordered;
     ordered.reserve(candidates.size());
     for (const cwells& well : candidates) {

@@ -3,6 +3,7 @@
 // target falls below last year's count.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct wellpair {
 bool splitterpercentremain(const cwells& first, const cwells& second);
 // Chooses `toshut` wells of `candidates`, the most depleted first.
 wellpair shuttingwells(std::vector<cwells> candidates, double toshut, std::ostream& out);
+// Writes "number disagreement" and a line end to out when `shut` wells, as a double, differ from
+// shutnet - shutnetprev (a difference that is not a number differs).
+void checkshutcount(std::size_t shut, double shutnetprev, double shutnet, std::ostream& out);
 // The candidates unchanged, after checking their number against shutnet - shutnetprev.
 std::vector<cwells> ordershutwells(std::vector<cwells> candidates, double shutnetprev, double shutnet,
                                    std::ostream& out);

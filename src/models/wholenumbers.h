@@ -66,13 +66,15 @@ inline double* entryat(std::vector<double>& list, double v)
     return wholeindex(v, list.size(), i) ? &list[i] : nullptr;
 }
 
+// 2^53: below it in magnitude every whole number is a double, and k + 1 of a whole k is exact.
+inline constexpr double exactwholelimit = 9007199254740992.0;
+
 // Calls f(k) for k = from, from + 1, ... while k <= to; nothing unless both bounds are finite
 // and small enough for k + 1 to be exact.
 template <typename F>
 void forwhole(double from, double to, F f)
 {
-    constexpr double exactlimit = 9007199254740992.0;  // 2^53
-    if (!(std::fabs(from) < exactlimit) || !(std::fabs(to) < exactlimit)) {
+    if (!(std::fabs(from) < exactwholelimit) || !(std::fabs(to) < exactwholelimit)) {
         return;
     }
     for (double k = from; k <= to; k += 1) {

@@ -106,6 +106,10 @@ TEST(Depletion, CumprodAddsLastYearsBookedProduction)
     rescalecumprod(b, 3, 4, 11);
     EXPECT_EQ(b.cumprod, 12.0);
     EXPECT_EQ(b.cumprod - b.cumprodprev, 11.0);
+    // The year's increase, taken once: cumprodprev catches up.
+    EXPECT_EQ(takecumprodincrease(b), 11.0);
+    EXPECT_EQ(b.cumprodprev, 12.0);
+    EXPECT_EQ(takecumprodincrease(b), 0.0);
 }
 
 }  // namespace

@@ -88,5 +88,18 @@ TYPED_TEST(Disruptionturn, APositionOutsideTheListDoesNotEnd)
     EXPECT_TRUE(state.indisruption);
 }
 
+// The disruption in force is the one at its position only while the state is in a disruption.
+TYPED_TEST(Disruptionturn, InForceOnlyWhileInADisruption)
+{
+    const std::vector<disr> list = {{2010, 2012, 1, 0.5}, {2020, 2022, 1, 0.2}};
+    TypeParam state{};
+    state.disruptionindex = 2;
+    EXPECT_EQ(disruptioninforce(state, list), nullptr);
+    state.indisruption = true;
+    EXPECT_EQ(disruptioninforce(state, list), &list[1]);
+    state.disruptionindex = 3;
+    EXPECT_EQ(disruptioninforce(state, list), nullptr);
+}
+
 }  // namespace
 }  // namespace supplysim

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
+#include <limits>
 #include <sstream>
 
 namespace supplysim {
@@ -169,6 +172,32 @@ TEST(Ordershutwells, ChecksTheCountAndKeepsTheOrder)
     EXPECT_EQ(same[1].remaining, 2.0);
     ordershutwells(two, 1.0, 4.0, out);
     EXPECT_EQ(out.str(), "number disagreement\n");
+}
+
+// The check the field step makes after shutting, and ordershutwells before it copies. Each row:
+// the wells shut, shutnetprev, shutnet, and whether they disagree.
+TEST(Checkshutcount, DisagreesUnlessTheCountIsTheNetDifferenceExactly)
+{
+    struct row {
+        std::size_t shut;
+        double shutnetprev, shutnet;
+        bool disagree;
+    };
+    const row rows[] = {
+        {2, 1.0, 3.0, false},
+        {0, 4.0, 4.0, false},
+        {2, 1.0, 3.5, true},
+        {3, 1.0, 3.0, true},
+        {0, 1.0, 0.0, true},
+        {0, 0.0, std::nan(""), true},
+        {1, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.shut << " " << r.shutnetprev << " " << r.shutnet);
+        std::ostringstream out;
+        checkshutcount(r.shut, r.shutnetprev, r.shutnet, out);
+        EXPECT_EQ(out.str(), r.disagree ? "number disagreement\n" : "");
+    }
 }
 
 }  // namespace
