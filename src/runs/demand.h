@@ -49,21 +49,21 @@ enum class demandtypesite : int {
 void reportdemandtype(std::ostream& out, demandtypesite site, const std::string& demandtype);
 
 struct kinddemand {
-    double unitdemand = 0.0;
-    double shortage = 0.0;
-    double supply = 0.0;
-    double bandedshortage = 0.0;
-    double excessshortage = 0.0;
-    std::vector<mypair> series;
+    double unitdemand = 0.0;      // demand per unit of demandscale, grown each pass by rate and shortage
+    double shortage = 0.0;        // (demand - supply) / supply after the last pass; 0 through the spin-up
+    double supply = 0.0;          // the records' production summed in this pass, volume/year; 0 at its start
+    double bandedshortage = 0.0;  // shortage moved toward 0 by deadbandwidth
+    double excessshortage = 0.0;  // the part of shortage above excessthreshold
+    std::vector<mypair> series;   // the kind's demand: a point at the run's first year, then one a pass at its yearnext
 };
 
 struct demandstate {
     std::array<kinddemand, demandkindcount> kinds{};
-    double growthrate = 0.0;
-    double demandscale = 0.0;
-    double fraccoal = 0.0;
-    double fracgas = 0.0;
-    double fracoil = 0.0;
+    double growthrate = 0.0;   // the demand's growth rate a year, replaced by a growth-rate change in its year
+    double demandscale = 0.0;  // the demand-scale curve at the year whose demand was last computed
+    double fraccoal = 0.0;     // the coal share there in percent, clamped to 0..100 (component mode only)
+    double fracgas = 0.0;      // the gas share, likewise
+    double fracoil = 0.0;      // 100 - fraccoal - fracgas, clamped likewise
 
     kinddemand& of(demandkind kind) { return kinds.at(static_cast<std::size_t>(kind)); }
     const kinddemand& of(demandkind kind) const { return kinds.at(static_cast<std::size_t>(kind)); }

@@ -17,18 +17,18 @@ namespace supplysim {
 
 struct depositslot {
     depositsettings settings;  // its growthcoef, growthcoef2, capfactor, caplimit and growthcoefold follow the change record
-    std::string title;
-    std::string type;
-    std::vector<chpref> prefchanges;
+    std::string title;                // the record's series title, copied at set-up
+    std::string type;                 // its resource type, which picks the demand kind it supplies
+    std::vector<chpref> prefchanges;  // its change record; only the first element is applied
     double startbase = 0.0;  // startyear + yearoffset, not truncated
     double runstart = 0.0;   // startbase + yearoffset
-    double yearoffset = 0.0;
-    double upgradefactor = 0.0;
-    double typefactor = 1.0;
-    bool rescale = false;
-    double recordproduction = 0.0;
-    painful state;
-    idlewatch watch;
+    double yearoffset = 0.0;     // the run's yearoffset, with which each pass's yearindex is counted
+    double upgradefactor = 0.0;  // the run's upgradefactor, handed to every call
+    double typefactor = 1.0;         // the type's factor on the growth arguments (typefactor in recordslot.h)
+    bool rescale = false;            // the change record applied in this pass; what the model call receives
+    double recordproduction = 0.0;   // production in the pass's currentyear, volume/year; 0 while pending
+    painful state;                   // the deposit's carried state, as the last model call returned it
+    idlewatch watch;                 // its idle passes and whether and why the run stopped it
     double mines = 0.0;        // the mines the deposit may hold (depositmines), which its fixed charge covers
     long long passwork = 0;    // units of work of the model call in this pass
     long long grownbytes = 0;  // what the lists that grow with the years are charged, as of the last call
@@ -56,8 +56,8 @@ long long grownbytes(const depositslot& slot);
 
 // The two arguments of a deposit call that follow the run's shortage selection.
 struct depositgrowtharguments {
-    double excess = 0.0;
-    double reservegrowth = 0.0;
+    double excess = 0.0;         // typefactor × the selected excess shortage
+    double reservegrowth = 0.0;  // reservegrowthfactor × the selected shortage × typefactor
 };
 
 // The model call of a running deposit for year yearnext, its last year truncated, then `bookrun`.

@@ -16,16 +16,16 @@ namespace supplysim {
 
 struct fieldsetslot {
     fieldsmodelsettings settings;  // its drilledfrac, caplimit and capfactor are the ones a change replaces
-    std::string title;
-    std::string type;
-    std::vector<chprefwell> prefchanges;
-    int startbase = 0;
+    std::string title;                    // the record's series title, copied at set-up
+    std::string type;                     // its resource type, which picks the demand kind it supplies
+    std::vector<chprefwell> prefchanges;  // its change record; only the first element is applied
+    int startbase = 0;      // (int)startyear + (int)yearoffset: the calendar year of capprofile index 0
     double runstart = 0.0;  // startbase + yearoffset (the offset counts twice)
-    double typefactor = 1.0;
-    bool rescale = false;
-    double recordproduction = 0.0;
-    wellpainfulfields state;
-    idlewatch watch;
+    double typefactor = 1.0;         // the type's factor on the growth arguments (typefactor in recordslot.h)
+    bool rescale = false;            // the change record applied in this pass; what the model call receives
+    double recordproduction = 0.0;   // production in the pass's currentyear, volume/year; 0 while pending
+    wellpainfulfields state;         // the set's carried state, as the last model call returned it
+    idlewatch watch;                 // its idle passes and whether and why the run stopped it
     long long passwork = 0;    // units of work of the model call in this pass
     long long grownbytes = 0;  // what the lists that grow with the years are charged, as of the last call
 };
@@ -53,8 +53,8 @@ long long grownbytes(const fieldsetslot& slot);
 
 // The two growth arguments of a field-set call.
 struct fieldgrowtharguments {
-    double wellgrowth = 0.0;
-    double fieldgrowth = 0.0;
+    double wellgrowth = 0.0;   // wellgrowthfactor × the selected shortage × typefactor
+    double fieldgrowth = 0.0;  // fieldgrowthfactor × the selected banded shortage × typefactor
 };
 
 // The model call of a running field set for year yearnext, then `bookrun`. The profile of a field

@@ -44,13 +44,13 @@ enum class stopcause {
 };
 
 struct idlewatch {
-    int idlepasses = 0;
-    bool stopped = false;
+    int idlepasses = 0;    // running passes in a row producing at most idleproduction (reset by one above it)
+    bool stopped = false;  // the run stopped the record: it is not stepped again and supplies 0
     int lastrunpass = 0;  // the last pass in which the record ran
     // Over the current run of idle passes: some production above 0, a unit the cap test rejected.
     bool produced = false;
     bool caprejected = false;
-    stopcause cause = stopcause::none;
+    stopcause cause = stopcause::none;  // why it was stopped (none while it is not)
     int stoppass = 0;  // the pass after which the record no longer runs
 };
 
