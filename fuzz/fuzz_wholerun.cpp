@@ -35,7 +35,7 @@
 #include "driver/split.h"
 #include "driver/validation.h"
 #include "fuzztemp.h"
-#include "models/deposit.h"
+#include "models/newmine.h"
 #include "models/wholenumbers.h"
 #include "runs/completemodel.h"
 

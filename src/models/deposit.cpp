@@ -65,7 +65,6 @@ struct depositstep {
     double profileyear() const { return frame() + pass.yearindex - 1; }
     // The year in which disruptions and the new-mine peak curve are read.
     double deposityear() const { return static_cast<double>(settings.startbase) + pass.yearindex - 1; }
-    bool capon() const { return supplysim::capon(settings.capfactor); }
     double production(const cmines& mine, double time)
     {
         ++work;
@@ -73,13 +72,11 @@ struct depositstep {
     }
 
     // The rules the field step has as well, each in its own member over the shared part
-    // (models/caprule.h, profileyears.h, negativeremaining.h), saying how the two sides differ.
-    bool overcap(double peak) const { return supplysim::overcap(settings.caplimit, settings.capfactor, peak); }
+    // (models/caprule.h, profileyears.h), saying how the two sides differ.
     bool passescap(const std::vector<trialentry>& totals);
     void rejectunit(double urr);
     void takeoffrejected();
     void extendprofile(double year);
-    void clearnegativeremaining(cmines& mine);
 
     // The cap test's lists.
     void growtrial(const std::vector<trialentry>& totals);
@@ -272,7 +269,7 @@ bool depositstep::tryupgrade(cmines& mine)
         });
         return totals;
     };
-    if (capon() && !passescap(upgradedtotals())) {
+    if (capon(settings.capfactor) && !passescap(upgradedtotals())) {
         return false;  // peaktrial keeps the value the trial raised it to
     }
     // The booking computes the totals afresh, after the trial too (repeating the curve's warnings).
@@ -338,19 +335,14 @@ void depositstep::depletemines()
 
 // ---- opening ------------------------------------------------------------------------------
 
-// A waiting mine whose last production passed its remaining volume is reopened with nothing left,
-// after a warning. Unlike the field step's, the text has a blank before the value.
-void depositstep::clearnegativeremaining(cmines& mine)
-{
-    supplysim::clearnegativeremaining(mine.remaining, " ", out);
-}
-
 // Tries one waiting mine for reopening; true when it was accepted and appended to online.
 bool depositstep::tryreopen(cmines copy)
 {
     const double rampyears = settings.rampyears;
     const std::vector<double>& minplateau = settings.minplateau;
-    clearnegativeremaining(copy);
+    // A mine whose last production passed its remaining volume is reopened with nothing left,
+    // after a warning; unlike the field step's, the text has a blank before the value.
+    clearnegativeremaining(copy.remaining, " ", out);
     const bool plain = copy.upgraded == -1;
     const double life =
         minelife(copy.remaining, plain ? copy.peak : 2 * copy.peak, rampyears, profileyear(), minplateau);
@@ -365,7 +357,7 @@ bool depositstep::tryreopen(cmines copy)
                                  copy.endindex, out);
     });
     const std::vector<trialentry> totals = withunit(unit);
-    if (capon() && !passescap(totals)) {
+    if (capon(settings.capfactor) && !passescap(totals)) {
         rejectunit(copy.urr);
         return false;
     }
@@ -486,7 +478,7 @@ void depositstep::opennewmines(double minesprovided)
     const std::vector<trialentry> unit = unityears(
         life, [&](double i) { return prodmineattimet(urr, peak, rampyears, start, i + 1, minplateau); });
     const cmines mine = newstandardmine(life);
-    if (capon()) {
+    if (capon(settings.capfactor)) {
         opencapped(mine, unit, minesprovided);
     } else {
         openuncapped(mine, unit, minesprovided);
@@ -595,10 +587,9 @@ void depositstep::bookkeeping()
 
 void depositstep::sizenewmine()
 {
-    const depositsettings& s = settings;
-    state.newminepeak = newminepeak(s.peakearly, s.peaklate, s.peakmidyear, s.peaksteep, deposityear());
-    const double life = newminelife(state.newminepeak, s.peakearly, s.peaklate, s.lifeearly, s.lifelate);
-    state.newmineurr = newmineurr(life, state.newminepeak, s.rampyears);
+    const newminesize size = supplysim::sizenewmine(settings, deposityear());
+    state.newminepeak = size.peak;
+    state.newmineurr = size.urr;
 }
 
 // Lowers the mine target by the mines whose URR covers the booked reserves above the target.

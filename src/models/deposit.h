@@ -13,7 +13,6 @@
 
 #include "models/disruptions.h"
 #include "models/minecurve.h"
-#include "models/newmine.h"  // the run's set-up sizes a deposit's first mine with it
 
 namespace supplysim {
 

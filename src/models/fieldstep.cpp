@@ -357,10 +357,6 @@ struct fieldstep {
     // The year in which the field's disruptions are matched: the step's year less the year offset.
     double disruptionyear() const { return static_cast<double>(currentyear - settings.yearoffset); }
 
-    // A waiting well about to be reopened with a negative remaining volume: a warning, and it is
-    // reopened with URR 0. Unlike the deposit step's, the text has no blank before the value.
-    void warnnegative(cwells& candidate) { clearnegativeremaining(candidate.remaining, "", out); }
-
     void run();
     void deplete();
     void reopen(double target, double& reached);
@@ -438,7 +434,9 @@ void fieldstep::reopen(double target, double& reached)
 std::size_t fieldstep::reopenone(std::size_t position, std::size_t left, reopening& pending)
 {
     cwells candidate = state.waiting.at(position);
-    warnnegative(candidate);
+    // A negative remaining volume: a warning, and the well is reopened with URR 0; unlike the
+    // deposit step's, the text has no blank before the value.
+    clearnegativeremaining(candidate.remaining, "", out);
     const double u = candidate.remaining;
     const double life = candidatelife(u);
     extendprofile(life);

@@ -15,4 +15,20 @@ double newminelife(double newminepeak, double peakearly, double peaklate, double
 // ramps alone, peak x life / (2 x rampyears).
 double newmineurr(double newminelife, double newminepeak, double rampyears);
 
+// The peak rate and URR of a new standard mine opened in year y, sized in that order (peak, life,
+// URR) from the members of the same names of `p`: a deposit's settings or its input record.
+struct newminesize {
+    double peak = 0.0;
+    double urr = 0.0;
+};
+template <typename Parameters>
+newminesize sizenewmine(const Parameters& p, double y)
+{
+    newminesize size;
+    size.peak = newminepeak(p.peakearly, p.peaklate, p.peakmidyear, p.peaksteep, y);
+    const double life = newminelife(size.peak, p.peakearly, p.peaklate, p.lifeearly, p.lifelate);
+    size.urr = newmineurr(life, size.peak, p.rampyears);
+    return size;
+}
+
 }  // namespace supplysim

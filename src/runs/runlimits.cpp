@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "models/deposit.h"
+#include "models/newmine.h"
 #include "models/wellcurve.h"
 
 namespace supplysim {

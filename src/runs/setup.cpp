@@ -1,5 +1,6 @@
 #include "runs/setup.h"
 
+#include "models/newmine.h"
 #include "models/wholenumbers.h"
 
 #include <cmath>
@@ -78,11 +79,9 @@ painful firstdepositstate(const reservdata& record, double startbase, double run
     state.active = true;
     state.generated = 0;
     state.finalpush = false;
-    state.newminepeak =
-        newminepeak(record.peakearly, record.peaklate, record.peakmidyear, record.peaksteep, startbase);
-    const double life =
-        newminelife(state.newminepeak, record.peakearly, record.peaklate, record.lifeearly, record.lifelate);
-    state.newmineurr = newmineurr(life, state.newminepeak, record.rampyears);
+    const newminesize size = sizenewmine(record, startbase);
+    state.newminepeak = size.peak;
+    state.newmineurr = size.urr;
     if (state.newmineurr > record.totalurr) {
         state.newmineurr = record.totalurr;
     }
