@@ -233,12 +233,17 @@ void notemoved(std::ostream& err, std::size_t moved, const std::string& title, c
     }
 }
 
-// The total row of a continent or a mineral, in its own file or in the summary table.
-void writeleveltotal(checkedfile& file, const std::string& name, const secondleveltotal& total, float minyear)
+// The total row of a continent or a mineral, with its peak, in its own file or in the summary table.
+void writeleveltotal(checkedfile& file, const std::string& name, const secondleveltotal& total,
+                     const aggregatepeak<float>& peak)
 {
-    const aggregatepeak<float> peak = peakofaggregate<float>(total.yearsums, minyear);
     labelcells(file, name, name);
     totalcells(file, total.urr, peak.year, peak.rate, total.yearsums);
+}
+
+void writeleveltotal(checkedfile& file, const std::string& name, const secondleveltotal& total, float minyear)
+{
+    writeleveltotal(file, name, total, peakofaggregate<float>(total.yearsums, minyear));
 }
 
 // The recycling or demand row takes the special name's peak, narrowed to float, and its sums.
@@ -384,9 +389,10 @@ void writecontinentreports(outputstate& state, levelfiles& files, const worldtot
                 total.urr = addrounded(total.urr, totals.urr);
                 addsums(total.yearsums, totals.yearsums);
             }
-            writeleveltotal(file, continent, total, state.grid.minyear);
+            const aggregatepeak<float> peak = peakofaggregate<float>(total.yearsums, state.grid.minyear);
+            writeleveltotal(file, continent, total, peak);
             if (!isspecialname(continent)) {
-                writeleveltotal(continentsfile, continent, total, state.grid.minyear);
+                writeleveltotal(continentsfile, continent, total, peak);
             }
         }
         files.close(file, c);
@@ -489,10 +495,13 @@ void writemineralfiles(outputstate& state, levelfiles& files, mineraltotals& tot
             totalcells(file, sums.urr, peak.year, peak.rate, sums.yearsums);
             addkey(totals, m, sums, peak);
             ++key;
-            if (key == end || splitkey(*key).mineral != mineral) {
+            if (key == end) {
                 break;
             }
             parts = splitkey(*key);
+            if (parts.mineral != mineral) {
+                break;
+            }
             sums = sumkey(state, parts.mineral, parts.mineraltype, err);
         }
         writeleveltotal(file, mineral, totals.bymineral.at(m), state.grid.minyear);
