@@ -1,9 +1,7 @@
 // Bounds on how many wells, fields and mines one record can ask for, and on the memory that all
 // of them can take together, so that an input that would need more memory than a machine has is
 // refused with a message instead of ending in a crash.
-#include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include "driver/memorychecks.h"
@@ -20,9 +18,7 @@ namespace {
 std::string bound(double value)
 {
     if (!(std::fabs(value) < 9.0e18)) {
-        std::ostringstream text;
-        text << value;
-        return text.str();
+        return numbertext(value);
     }
     return std::to_string(static_cast<long long>(value));
 }
@@ -35,12 +31,6 @@ struct runcount {
     double setbytes = 0.0;
     double depositbytes = 0.0;
 };
-
-// A count that the other checks accept, or 0 (a value they refuse adds nothing here).
-double counted(double value)
-{
-    return std::isfinite(value) && value > 0.0 ? value : 0.0;
-}
 
 void countset(runcount& count, const reservwelldata& f, double finalfrac)
 {
@@ -118,8 +108,10 @@ void checkdepositcounts(const inputtables& tables, problemlist& problems, runcou
                                            "the deposit could need more than " + bound(maxminesperdeposit) +
                                                " mines (totalurr over the smallest new-mine URR)"));
         }
-        count.mines += counted(mines);
-        count.depositbytes += counted(mines) * bytespermine;
+        // The mines the run's meter charges the deposit for, by the same rule.
+        const double charged = depositmines(d);
+        count.mines += charged;
+        count.depositbytes += charged * bytespermine;
     }
 }
 
