@@ -69,11 +69,6 @@ public:
         notenumber(v);
         note(",");
     }
-    void number(double v)
-    {
-        file_.number(v);
-        notenumber(v);
-    }
     void integer(long long v)
     {
         file_.integer(v);

@@ -1,8 +1,13 @@
 #include "driver/interruptguard.h"
 
-#include <initializer_list>
-
 namespace supplysim {
+
+namespace {
+
+// The signals whose default action ends the process that a guard holds back.
+constexpr int interruptingsignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+}  // namespace
 
 interruptguard::interruptguard()
 {
@@ -11,7 +16,7 @@ interruptguard::interruptguard()
     if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0) {
         return;
     }
-    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+    for (const int sig : interruptingsignals) {
         struct sigaction action {};
         if (sigaction(sig, nullptr, &action) == 0 && (action.sa_flags & SA_SIGINFO) == 0 &&
             action.sa_handler == SIG_DFL && sigismember(&blocked, sig) == 0) {
@@ -27,7 +32,7 @@ bool interruptguard::pending() const
     if (!holding_ || sigpending(&waiting) != 0) {
         return false;
     }
-    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+    for (const int sig : interruptingsignals) {
         if (sigismember(&held_, sig) == 1 && sigismember(&waiting, sig) == 1) {
             return true;
         }
