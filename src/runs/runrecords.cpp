@@ -16,8 +16,11 @@ std::vector<fieldsetslot> setupfieldsets(const std::vector<reservwelldata>& fiel
 void stopatreachedlimit(runrecords& records, runmeter& meter, const runlimits& limits, const runspan& span,
                         double firstyear, int passindex)
 {
-    const passframe next = passframeof(firstyear, passindex + 1);
     const runlimit limit = reachedlimit(meter, limits, passfits(span, firstyear, passindex + 2));
+    if (limit == runlimit::none) {
+        return;
+    }
+    const passframe next = passframeof(firstyear, passindex + 1);
     for (fieldsetslot& slot : records.fieldsets) {
         stopatlimit(slot, next, limit);
     }
