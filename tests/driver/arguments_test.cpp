@@ -8,34 +8,27 @@
 #include "driver/arguments.h"
 #include "driver/inputs.h"
 #include "runs/completemodel.h"
-#include "support/interactiontable.h"
+#include "support/problemlines.h"
 #include "support/soundbase.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
+using testsupport::readtables;
 using testsupport::tempbase;
-
-inputtables readtables(const tempbase& base)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    return readinputtables(base.str(), out, err);
-}
 
 // Line n of the Interaction table holds n + 0.25: every parameter of the run comes from the line
 // of its position, and the recycling parameters follow a leading 0.
 TEST(RunArguments, EachInteractionLineIsTheParameterOfItsPosition)
 {
-    std::vector<std::string> values;
+    testsupport::inputset in;
+    in.interaction.clear();
     for (int line = 1; line <= 24; ++line) {
-        values.push_back(std::to_string(line) + ".25");
+        in.interaction.push_back(std::to_string(line) + ".25");
     }
     tempbase base;
-    base.input("Interaction", testsupport::interactiontext(values));
-    base.input("Field", testsupport::soundheader + testsupport::soundfieldline + "\n");
-    base.input("Mine", testsupport::soundheader + testsupport::soundmineline + "\n");
+    testsupport::writeinputs(in, base);
     const runarguments a = buildrunarguments(readtables(base));
     const std::pair<double, double modelparams::*> lines[] = {
         {1.25, &modelparams::finalfrac},           {2.25, &modelparams::yearoffset},

@@ -7,6 +7,7 @@
 
 #include "driver/columns.h"
 #include "driver/datalines.h"
+#include "driver/split.h"
 
 namespace supplysim {
 namespace {
@@ -35,15 +36,7 @@ TEST(DataLines, TheWalkSkipsTheHeaderAndEmptyLinesAndNamesRejectedOnes)
 TEST(DataLines, BothTablesReadTheCellsTheyShareAlike)
 {
     const std::string cells = sound + ",7,2020,NA,3,1990,1995,0.5,2000,NA,0.4,2001,2002,0.3";
-    std::vector<std::string> split;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = cells.find(',', start);
-        split.push_back(cells.substr(start, comma - start));
-        if (comma == std::string::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
+    const std::vector<std::string> split = splitstring(cells, ',');
     const reservdata d = parserecord(split, minelayout);
     const reservwelldata f = parserecord(split, fieldlayout);
     for (const auto& [title, type, startyear, totalurr, capfactor, caplimit] :

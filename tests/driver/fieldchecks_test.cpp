@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "driver/fieldchecks.h"
 #include "driver/inputs.h"
 #include "driver/validation.h"
@@ -41,20 +39,7 @@ std::vector<std::string> wellproblems(const wellcase& c, const tempbase& base)
     base.input("Interaction", interactiontext(interaction));
     base.input("Mine", "header\n");
     base.input("Field", "header\n" + c.field + (c.field.empty() ? "" : "\n"));
-    std::ostringstream out;
-    std::ostringstream err;
-    const inputtables tables = readinputtables(base.str(), out, err);
-    problemlist problems;
-    checkfieldinputs(tables, problems);
-    std::vector<std::string> lines;
-    for (const inputproblem& p : problems) {
-        std::string line = formatproblem(p);
-        if (line.rfind(base.str(), 0) == 0) {
-            line.erase(0, base.str().size());
-        }
-        lines.push_back(line);
-    }
-    return lines;
+    return testsupport::withoutbase(testsupport::problemlines(base, checkfieldinputs), base);
 }
 
 const std::string F = "/Inputs/Field.csv:2:";

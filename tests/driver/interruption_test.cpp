@@ -21,12 +21,14 @@
 
 #include "driver/app.h"
 #include "driver/outputs.h"
+#include "support/endedprocess.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
 using testsupport::copyexampleinputs;
+using testsupport::endedprocess;
 using testsupport::readwhole;
 using testsupport::tempbase;
 
@@ -368,17 +370,6 @@ TEST(FileSizeLimit, EveryFileThatDoesNotFitIsNamedAndKeepsItsOldContent)
             EXPECT_EQ(now.at(path), content.size() <= limit ? content : old.at(path)) << path;
         }
     }
-}
-
-// A process that has ended: its number names no process until the system reuses it.
-pid_t endedprocess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 // A process that lives until the pipe's write end is closed.

@@ -9,6 +9,7 @@
 #include "driver/memorychecks.h"
 #include "runs/runlimits.h"
 #include "support/interactiontable.h"
+#include "support/problemlines.h"
 
 namespace supplysim {
 namespace {
@@ -57,11 +58,7 @@ std::vector<std::string> memoryproblems(const inputtables& tables)
 {
     problemlist problems;
     checkmemoryinputs(tables, problems);
-    std::vector<std::string> lines;
-    for (const inputproblem& p : problems) {
-        lines.push_back(formatproblem(p));
-    }
-    return lines;
+    return testsupport::formatted(problems);
 }
 
 std::vector<std::string> repeated(const std::string& line, int times)

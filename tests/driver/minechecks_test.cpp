@@ -46,11 +46,7 @@ std::vector<std::string> mineproblems(const minecase& c)
     parsefield(tables, splittextlines("header\n" + c.field), out, out);
     problemlist problems;
     checkmineinputs(tables, problems);
-    std::vector<std::string> lines;
-    for (const inputproblem& p : problems) {
-        lines.push_back(formatproblem(p));
-    }
-    return lines;
+    return testsupport::formatted(problems);
 }
 
 TEST(MineInputChecks, RefusesWhatTheDepositStepHasNoOutcomeFor)

@@ -17,22 +17,14 @@
 #include "driver/app.h"
 #include "driver/outputs.h"
 #include "driver/split.h"
+#include "support/resultseries.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
+using testsupport::record;
 using testsupport::tempbase;
-
-returningdata record(std::string title, std::vector<float> values)
-{
-    returningdata r;
-    r.title = std::move(title);
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        r.series.push_back({2000.0f + static_cast<float>(k), values[k]});
-    }
-    return r;
-}
 
 // The first cell of every row after the header.
 std::vector<std::string> rownames(const std::string& table)
@@ -79,9 +71,9 @@ TEST(OutputFaults, ATitleTooLongForAFileNameFailsAloneAndNonAsciiNamesSortByByte
     std::ostringstream out;
     std::ostringstream err;
     const bool written = writeoutputs(base.str(),
-                                      {record("Asia+" + longcountry + "+R+Oil+T+1", {1, 2}),
-                                       record("Europe+\xc3\x85land+R+Oil+T+1", {3}), record("Europe+Zed+R+Oil+T+1", {4}),
-                                       record("Europe+apple+R+Gas+T+1", {5})},
+                                      {record("Asia+" + longcountry + "+R+Oil+T+1", 2000, {1, 2}),
+                                       record("Europe+\xc3\x85land+R+Oil+T+1", 2000, {3}), record("Europe+Zed+R+Oil+T+1", 2000, {4}),
+                                       record("Europe+apple+R+Gas+T+1", 2000, {5})},
                                       out, err);
     EXPECT_FALSE(written);
     EXPECT_NE(out.str().find("doh\n" + base.output("Raw_Outputs/Asia+" + longcountry + "+R+Oil+T+1.csv") + "\n"),
@@ -105,14 +97,14 @@ TEST(OutputFaults, AReplacedFileKeepsItsPermissionsAndALinkIsWrittenThrough)
     const std::string raw = "Raw_Outputs/Asia+China+R+Oil+T+1.csv";
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {1})}, out, err));
+    ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", 2000, {1})}, out, err));
     fs::permissions(base.path() / "Outputs" / raw, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const fs::path elsewhere = base.path() / "elsewhere.csv";
     std::ofstream(elsewhere) << "old\n";
     fs::remove(base.path() / "Outputs" / "Raw_Summary.csv");
     fs::create_symlink(elsewhere, base.path() / "Outputs" / "Raw_Summary.csv");
 
-    ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {2})}, out, err));
+    ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", 2000, {2})}, out, err));
     EXPECT_EQ(base.read(raw), "2000,2\n");
     EXPECT_EQ(fs::status(base.path() / "Outputs" / raw).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -166,14 +158,14 @@ TEST(OutputFaults, AFolderThatTakesNoNewFileIsWrittenInPlace)
     const std::filesystem::path raw = base.path() / "Outputs" / "Raw_Outputs";
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {1})}, out, err));
+    ASSERT_TRUE(writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", 2000, {1})}, out, err));
     bool written = false;
     {
         const immutablefolder immutable(raw);
         if (!immutable.done()) {
             GTEST_SKIP() << "the folder cannot be made immutable here";
         }
-        written = writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", {2}), record("Asia+China+R+Oil+T+2", {3})},
+        written = writeoutputs(base.str(), {record("Asia+China+R+Oil+T+1", 2000, {2}), record("Asia+China+R+Oil+T+2", 2000, {3})},
                                out, err);
     }
     EXPECT_FALSE(written);

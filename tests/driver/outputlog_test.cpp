@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "driver/outputlog.h"
+#include "support/endedprocess.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
@@ -26,18 +26,6 @@ std::vector<std::string> names(const std::filesystem::path& folder)
     }
     std::sort(found.begin(), found.end());
     return found;
-}
-
-// A PID no process has now: that of a child that has ended.
-pid_t endedpid()
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 
 TEST(Outputlog, TemporaryNamesAreShortUniqueAndNoResultFile)
@@ -80,7 +68,7 @@ TEST(Outputlog, StaleTemporariesOfEndedRunsAreRemoved)
 {
     tempbase base;
     const std::filesystem::path folder = base.path() / "Outputs" / "Raw_Outputs";
-    const std::string dead = std::to_string(endedpid());
+    const std::string dead = std::to_string(testsupport::endedprocess());
     const std::string live = std::to_string(::getpid());
     for (const std::string& name : std::vector<std::string>{".supplysim-" + dead + "-0", ".supplysim-" + dead + "-17", ".supplysim-" + live + "-0",
                                     ".supplysim-" + dead + "-01", ".supplysim-0" + dead + "-1", ".supplysim-x-1",

@@ -9,22 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "driver/outputs.h"
+#include "support/resultseries.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
+using testsupport::record;
 using testsupport::tempbase;
-
-returningdata record(std::string title, float firstyear, std::vector<float> values)
-{
-    returningdata r;
-    r.title = std::move(title);
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        r.series.push_back({firstyear + static_cast<float>(k), values[k]});
-    }
-    return r;
-}
 
 // `label,` n times.
 std::string cells(const std::string& label, int n)

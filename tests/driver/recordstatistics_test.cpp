@@ -4,18 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "driver/recordstatistics.h"
+#include "support/resultseries.h"
 
 namespace supplysim {
 namespace {
 
-std::vector<mypair> series(float firstyear, const std::vector<float>& values)
-{
-    std::vector<mypair> points;
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        points.push_back({firstyear + static_cast<float>(k), values[k]});
-    }
-    return points;
-}
+using testsupport::yearly;
 
 TEST(Recordstatistics, FloatTotalAndFirstPeakAboveZero)
 {
@@ -35,7 +29,7 @@ TEST(Recordstatistics, FloatTotalAndFirstPeakAboveZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const seriesstatistics s = computestatistics(series(2000, c.values));
+        const seriesstatistics s = computestatistics(yearly(2000, c.values));
         EXPECT_EQ(s.urr, c.urr);
         EXPECT_EQ(s.peakyear, c.peakyear);
         EXPECT_EQ(s.peakrate, c.peakrate);
@@ -44,8 +38,8 @@ TEST(Recordstatistics, FloatTotalAndFirstPeakAboveZero)
 
 TEST(Recordstatistics, OneEntryPerRecordInRecordOrder)
 {
-    const std::vector<returningdata> results = {{series(2000, {1, 2}), "A"}, {series(1990, {}), "B"},
-                                                {series(2010, {5, 4}), "C"}};
+    const std::vector<returningdata> results = {{yearly(2000, {1, 2}), "A"}, {yearly(1990, {}), "B"},
+                                                {yearly(2010, {5, 4}), "C"}};
     const recordstatistics stats = statisticsofrecords(results);
     EXPECT_EQ(stats.urr, (std::vector<float>{3, 0, 9}));
     EXPECT_EQ(stats.peakyear, (std::vector<float>{2001, 0, 2010}));

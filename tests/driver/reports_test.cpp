@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/reports.h"
+#include "support/resultseries.h"
 
 namespace supplysim {
 namespace {
@@ -43,11 +44,7 @@ TEST(Reports, SeriesAddedFromItsOffsetAndPastTheEndIntoTheLastColumn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<float> sums(c.columns, 10.0f);
-        std::vector<mypair> series;
-        for (const float v : c.values) {
-            series.push_back({2000.0f + static_cast<float>(series.size()), v});
-        }
-        EXPECT_EQ(addseries(sums, c.offset, series), c.moved);
+        EXPECT_EQ(addseries(sums, c.offset, testsupport::yearly(2000, c.values)), c.moved);
         EXPECT_EQ(sums, c.sums);
     }
     // Each addition is rounded to float: 2^24 + 1 stays 2^24.

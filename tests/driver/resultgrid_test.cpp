@@ -6,20 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "driver/resultgrid.h"
+#include "support/resultseries.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
-returningdata record(std::string title, float firstyear, std::size_t points)
-{
-    returningdata r;
-    r.title = std::move(title);
-    for (std::size_t k = 0; k < points; ++k) {
-        r.series.push_back({firstyear + static_cast<float>(k), 1.0f});
-    }
-    return r;
-}
+using testsupport::record;
 
 TEST(Resultgrid, BoundsColumnsAndTheOffsetsOfEveryRecord)
 {
@@ -35,15 +28,15 @@ TEST(Resultgrid, BoundsColumnsAndTheOffsetsOfEveryRecord)
         std::vector<float> seriesstart;
     };
     const std::vector<Case> cases = {
-        {"whole years", {record("A", 2001, 2), record("B", 2000, 1)}, 2000, 2002, 2000, 3, {1, 0}, {1, 0}, {2001, 2000}},
+        {"whole years", {record("A", 2001, {1, 1}), record("B", 2000, {1})}, 2000, 2002, 2000, 3, {1, 0}, {1, 0}, {2001, 2000}},
         {"a start with a fraction: the difference rounded up, or truncated years",
-         {record("A", 1949, 4), record("B", 1950.5f, 3)}, 1949, 1952.5f, 1949, 4, {0, 2}, {0, 1}, {1949, 1950.5f}},
+         {record("A", 1949, {1, 1, 1, 1}), record("B", 1950.5f, {1, 1, 1})}, 1949, 1952.5f, 1949, 4, {0, 2}, {0, 1}, {1949, 1950.5f}},
         {"the fraction of the start above that of minyear: one column apart",
-         {record("A", 1950.25f, 1), record("B", 1951.75f, 1)}, 1950.25f, 1951.75f, 1950, 2, {0, 2}, {0, 1},
+         {record("A", 1950.25f, {1}), record("B", 1951.75f, {1})}, 1950.25f, 1951.75f, 1950, 2, {0, 2}, {0, 1},
          {1950.25f, 1951.75f}},
-        {"year -1 is a bound like any other", {record("A", -1, 2), record("B", 5, 1)}, -1, 5, -1, 7, {0, 6}, {0, 6},
+        {"year -1 is a bound like any other", {record("A", -1, {1, 1}), record("B", 5, {1})}, -1, 5, -1, 7, {0, 6}, {0, 6},
          {-1, 5}},
-        {"a record without points sits at the first column", {record("A", 2000, 2), record("B", 1990, 0)}, 2000, 2001,
+        {"a record without points sits at the first column", {record("A", 2000, {1, 1}), record("B", 1990, {})}, 2000, 2001,
          2000, 2, {0, 0}, {0, 0}, {2000, 2000}},
         {"no records: the grid is the year -1", {}, -1, -1, -1, 1, {}, {}, {}},
     };
@@ -71,7 +64,7 @@ TEST(Resultgrid, YearsThatGiveNoGrid)
 {
     const std::string no = "supplysim: error: no year grid for the summary and the reports: ";
     const std::string notwhole = "' has a first or last year that is not a finite whole-number year\n";
-    returningdata backwards = record("Back", 2001, 1);
+    returningdata backwards = record("Back", 2001, {1});
     backwards.series.push_back({2000, 1});
     struct Case {
         const char* what;
@@ -79,12 +72,12 @@ TEST(Resultgrid, YearsThatGiveNoGrid)
         std::string err;
     };
     const std::vector<Case> cases = {
-        {"not a number", {record("A", 2000, 1), record("N", std::numeric_limits<float>::quiet_NaN(), 1)},
+        {"not a number", {record("A", 2000, {1}), record("N", std::numeric_limits<float>::quiet_NaN(), {1})},
          no + "the series 'N" + notwhole},
-        {"an infinite last year", {record("I", std::numeric_limits<float>::infinity(), 1)}, no + "the series 'I" + notwhole},
-        {"past a 32-bit integer", {record("Big", 3e9f, 1)}, no + "the series 'Big" + notwhole},
+        {"an infinite last year", {record("I", std::numeric_limits<float>::infinity(), {1})}, no + "the series 'I" + notwhole},
+        {"past a 32-bit integer", {record("Big", 3e9f, {1})}, no + "the series 'Big" + notwhole},
         {"a series that ends before it starts", {backwards}, no + "the series 'Back' ends before it starts\n"},
-        {"one column more than the grid may have", {record("A", 0, 1), record("B", static_cast<float>(maxgridcolumns), 1)},
+        {"one column more than the grid may have", {record("A", 0, {1}), record("B", static_cast<float>(maxgridcolumns), {1})},
          no + "the series span " + std::to_string(maxgridcolumns + 1) + " year columns, more than " +
              std::to_string(maxgridcolumns) + "\n"},
     };
@@ -99,7 +92,7 @@ TEST(Resultgrid, YearsThatGiveNoGrid)
         EXPECT_EQ(state.gridoffset.size(), c.results.size());
     }
     // The widest grid there may be is built.
-    const std::vector<returningdata> widest = {record("A", 0, 1), record("B", static_cast<float>(maxgridcolumns - 1), 1)};
+    const std::vector<returningdata> widest = {record("A", 0, {1}), record("B", static_cast<float>(maxgridcolumns - 1), {1})};
     outputstate state;
     state.results = &widest;
     std::ostringstream err;
@@ -110,9 +103,7 @@ TEST(Resultgrid, YearsThatGiveNoGrid)
 // The header row and a record's cells, as the raw summary and the country reports write them.
 TEST(Resultgrid, HeaderRowAndRecordCells)
 {
-    std::vector<returningdata> results = {record("A", 2000, 1), record("B", 2001, 2)};
-    results[1].series[0].value = 5;
-    results[1].series[1].value = 6;
+    const std::vector<returningdata> results = {record("A", 2000, {1}), record("B", 2001, {5, 6})};
     outputstate state;
     state.results = &results;
     std::ostringstream err;

@@ -2,6 +2,7 @@
 
 #include "driver/inputs.h"
 #include "driver/runchecks.h"
+#include "support/problemlines.h"
 
 namespace supplysim {
 namespace {
@@ -45,11 +46,7 @@ TEST(RunInputChecks, RefusesARunWithoutRecordsAndANegativeRecyclingLag)
     for (const Case& c : cases) {
         problemlist problems;
         checkruninputs(runtables(c.lag, c.fieldset, c.deposit), problems);
-        std::vector<std::string> lines;
-        for (const inputproblem& p : problems) {
-            lines.push_back(formatproblem(p));
-        }
-        EXPECT_EQ(lines, c.problems) << c.lag << " " << c.fieldset << c.deposit;
+        EXPECT_EQ(testsupport::formatted(problems), c.problems) << c.lag << " " << c.fieldset << c.deposit;
     }
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,15 +26,7 @@ std::vector<std::string> tableproblems(const inputset& in)
 {
     tempbase base;
     testsupport::writeinputs(in, base);
-    std::ostringstream out;
-    const inputtables tables = readinputtables(base.str(), out, out);
-    problemlist problems;
-    checktableinputs(tables, problems);
-    std::vector<std::string> lines;
-    for (const inputproblem& p : problems) {
-        lines.push_back(formatproblem(p).substr(base.str().size()));
-    }
-    return lines;
+    return testsupport::withoutbase(testsupport::problemlines(base, checktableinputs), base);
 }
 
 // The start years of all records, of both tables, may span 10000 years; the latest is blamed.
@@ -90,9 +81,7 @@ TEST(TableChecks, TheInteractionLineCountSaysHowItIsCounted)
         tempbase base;
         base.input("Interaction", c.text);
         base.input("Field", header + fieldline + "\n");
-        std::ostringstream out;
-        std::ostringstream err;
-        const std::vector<inputproblem> problems = validateinputs(readinputtables(base.str(), out, err));
+        const std::vector<inputproblem> problems = validateinputs(testsupport::readtables(base));
         ASSERT_EQ(problems.size(), 1u) << c.count;
         EXPECT_EQ(problems[0].reason, "the Interaction table has " + c.count + "; it needs 24");
     }

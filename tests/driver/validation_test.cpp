@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,13 +83,7 @@ TEST(InputValidation, RefusesValuesNoRuleIsDefinedOn)
 // The problems as runmain prints them, without the base directory in front.
 std::vector<std::string> relativeproblems(const inputset& in, const tempbase& base)
 {
-    std::vector<std::string> lines = problemsof(in, base);
-    for (std::string& line : lines) {
-        if (line.rfind(base.str(), 0) == 0) {
-            line.erase(0, base.str().size());
-        }
-    }
-    return lines;
+    return testsupport::withoutbase(problemsof(in, base), base);
 }
 
 const std::string I = "/Inputs/Interaction.csv:";

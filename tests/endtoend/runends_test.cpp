@@ -48,9 +48,7 @@ TEST(IntegratedRun, TheExampleRunsToItsEndWithOneProgressLinePerPass)
 {
     tempbase base;
     base.makeoutputfolders();
-    for (const char* table : {"Interaction.csv", "Mine.csv", "Field.csv"}) {
-        std::filesystem::copy_file(exampleinputs / table, base.path() / "Inputs" / table);
-    }
+    testsupport::copyexampleinputs(base);
     const programrun r = runmainon(base);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
