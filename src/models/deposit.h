@@ -65,7 +65,7 @@ struct depositsettings {
     std::int32_t startbase = 0;     // the deposit's start base (start year + year offset), truncated toward zero
     double capfactor = 0.0;         // weight of peaktrial in the cap test; not above 0: the test is off
     double caplimit = 0.0;          // a unit is accepted while capfactor x peaktrial stays at or below it
-    std::vector<disr> disruptions;  // the deposit's disruptions, years in the deposit frame
+    disruptionschedule disruptions;  // the deposit's disruptions, years in the deposit frame
     std::vector<double> minplateau;  // minimum plateau of a mine in years (first element; empty: none)
     double maxdisruptionend = 0.0;  // largest endyear of the disruptions, or 0; not read
     double growthcoef2 = 0.0;       // a second copy of growthcoef; not read

@@ -135,19 +135,10 @@ void fieldsetstep::createfield(int i)
     const double wellratefactor = (maximwells - 1) / settings.drilledfrac;
 
     // Born in a disruption: the last disruption of the list that covers the year of birth.
-    bool indisruption = false;
-    double disruptionindex = 0.0;
-    for (std::size_t j = 0; j < settings.disruptions.size(); ++j) {
-        const disr& d = settings.disruptions[j];
-        if (d.startyear <= year && d.endyear > year) {
-            indisruption = true;
-            disruptionindex = static_cast<double>(j + 1);
-        }
-    }
-
-    field.indisruption = indisruption;
-    field.disruptionindex = disruptionindex;
-    field.disruptionflag = !indisruption;
+    const std::size_t covering = settings.disruptions.lastcovering(static_cast<double>(year));
+    field.indisruption = covering != 0;
+    field.disruptionindex = static_cast<double>(covering);
+    field.disruptionflag = covering == 0;
     const std::size_t k = state.active.size();
     growfieldlists(state, k + 1);
     putfield(state, k, std::move(field));
@@ -158,8 +149,8 @@ void fieldsetstep::createfield(int i)
     state.wellratefactorold.push_back(wellratefactor);
 }
 
-// The field step's settings that every field of the set shares; the field's own are set by
-// `forfield`.
+// The field step's settings that every field of the set shares (the disruptions are the set's,
+// shared, not copied); the field's own are set by `forfield`.
 wellmodelsettings sharedfieldsettings(const fieldsmodelsettings& settings)
 {
     wellmodelsettings fieldsettings;

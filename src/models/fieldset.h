@@ -80,7 +80,7 @@ struct fieldsmodelsettings {
     double rampyears = 0.0;         // years of a well's linear ramp up to its peak
     double capfactor = 0.0;         // weight of the peak in the cap test; not above 0: the cap test is off
     double caplimit = 0.0;          // what capfactor times the peak of the set's totals may reach
-    std::vector<disr> disruptions;  // the set's disruptions
+    disruptionschedule disruptions;  // the set's disruptions, built once; the fields' settings share it
     double numberwells2 = 0.0;      // not read
     double numberwells = 0.0;       // wells of the whole set, shared out to its fields by URR
     double totalurr = 0.0;          // the set's URR

@@ -66,7 +66,7 @@ struct wellmodelsettings {
     double rampyears = 0.0;          // years of a well's linear ramp up to its peak
     double capfactor = 0.0;          // weight of the peak in the cap test; not above 0: the cap test is off
     double caplimit = 0.0;           // what capfactor times the peak of the set's totals may reach
-    std::vector<disr> disruptions;   // the set's disruptions, matched against the disruption year
+    disruptionschedule disruptions;  // the set's disruptions (shared), matched against the disruption year
     double maximwells = 0.0;         // the field's largest number of wells, fixed at its birth
     double wellratefactorold = 0.0;  // wellratefactor before the change record of this year
     double wellratefactor = 0.0;     // (maximwells - 1) / drilledfrac: wells added per share of fieldurr produced

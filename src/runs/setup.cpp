@@ -19,7 +19,7 @@ fieldsmodelsettings fieldsmodelsettingsfor(const reservwelldata& record, double 
     settings.rampyears = record.rampyears;
     settings.capfactor = record.capfactor;
     settings.caplimit = record.caplimit;
-    settings.disruptions = record.disruptions;
+    settings.disruptions = disruptionschedule(record.disruptions);
     settings.numberwells2 = record.numberwells;
     settings.numberwells = record.numberwells;
     settings.totalurr = record.totalurr;
@@ -45,7 +45,7 @@ depositsettings depositsettingsfor(const reservdata& record, double yearoffset, 
     settings.startbase = truncatedint(startbase);
     settings.capfactor = record.capfactor;
     settings.caplimit = record.caplimit;
-    settings.disruptions = record.disruptions;
+    settings.disruptions = disruptionschedule(record.disruptions);
     settings.minplateau = record.minplateau;
     settings.maxdisruptionend = 0.0;
     for (const disr& d : record.disruptions) {
