@@ -218,7 +218,7 @@ phasetimes timephases(const std::string& base)
     std::ofstream devnull("/dev/null");
     auto start = std::chrono::steady_clock::now();
     const supplysim::inputtables tables = supplysim::readinputtables(base, devnull, devnull);
-    if (!supplysim::validateinputs(tables).empty()) {
+    if (!supplysim::validateinputs(tables, supplysim::runlimits{}).empty()) {
         return t;
     }
     supplysim::runarguments arguments = supplysim::buildrunarguments(tables);

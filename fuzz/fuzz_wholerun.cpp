@@ -32,6 +32,7 @@
 #include "driver/inputs.h"
 #include "driver/memorychecks.h"
 #include "driver/outputs.h"
+#include "driver/outputshape.h"
 #include "driver/split.h"
 #include "driver/validation.h"
 #include "fuzztemp.h"
@@ -160,7 +161,7 @@ struct generated {
     // counts set it on both sides: an outside value that the checks let through is caught by the
     // expectation, not by a run of gigabytes.)
     bool checksonly = false;
-    int budgetcase = 0;  // 1: the memory limit, 2: the work budget, at the run's own figure and one below
+    int budgetcase = 0;  // 1: the memory limit, 2: the work budget, 3: the output limit, at the run's own figure and one below
     std::vector<expectation> expected;  // one per boundary case taken
     std::vector<std::string> labels;    // and what it was, for FUZZ_DEBUG
     // A table padded to a limit: 1 Mine, 2 Field; its byte or cell count; padded at the header or
@@ -593,38 +594,44 @@ void requirewritten(const supplysim::fuzzing::fuzzfolder& folder, const std::vec
                                             err.str().find("could not write") == std::string::npos));
 }
 
-// The run held within a memory limit or a work budget (g.budgetcase) at the figure its meter shows
-// without it, at one below, and at half of it.
+// The run held within a memory limit, a work budget or an output limit (g.budgetcase) at the
+// figure its meter shows without it, at one below, and at half of it, its outputs charged as the
+// program charges them.
 void checkbudgets(const supplysim::inputtables& tables, const generated& g, const supplysim::fuzzing::fuzzfolder& folder)
 {
     using namespace supplysim;
-    const runarguments arguments = buildrunarguments(tables);
+    runarguments arguments = buildrunarguments(tables);
+    arguments.outputs = outputshapeof(arguments);
     std::ostringstream out;
     std::vector<stoppedrecord> freestops;
     runmeter meter;
     const std::vector<returningdata> free =
         completemodel(arguments, out, freestops, productionmodels{}, runlimits{g.horizon}, &meter);
-    const long long figure = g.budgetcase == 1 ? meter.checkedbytes : meter.checkedwork;
+    const long long figure = g.budgetcase == 1   ? meter.checkedbytes
+                             : g.budgetcase == 2 ? meter.checkedwork
+                                                 : meter.checkedoutput;
     if (figure <= 0) {
         return;  // the run made no check: it ended in its first pass
     }
     // At the figure and one below it, and at half of it, where the run stops midway.
     for (const long long limit : {figure, figure - 1, figure / 2}) {
         runlimits limits{g.horizon};
-        (g.budgetcase == 1 ? limits.memorylimit : limits.workbudget) = limit;
+        (g.budgetcase == 1 ? limits.memorylimit : g.budgetcase == 2 ? limits.workbudget : limits.outputlimit) = limit;
         std::vector<stoppedrecord> stopped;
         const std::vector<returningdata> held = completemodel(arguments, out, stopped, productionmodels{}, limits);
         fuzzing::require(held.size() == free.size());
         const std::size_t sets = tables.fieldsets.size();
         const std::size_t records = sets + tables.deposits.size();
-        const std::string cause = g.budgetcase == 1
-                                      ? "stopped at the run's memory limit of " + std::to_string(limit) + " bytes: "
-                                      : "stopped at the run's work budget of " + std::to_string(limit) + " units: ";
+        const std::string cause =
+            g.budgetcase == 1   ? "stopped at the run's memory limit of " + std::to_string(limit) + " bytes: "
+            : g.budgetcase == 2 ? "stopped at the run's work budget of " + std::to_string(limit) + " units: "
+                                : "stopped at the run's output limit of " + std::to_string(limit) + " bytes: ";
         const bool named = std::any_of(stopped.begin(), stopped.end(), [&](const stoppedrecord& r) {
             return r.reason.rfind(cause, 0) == 0;
         });
         if (std::getenv("FUZZ_DEBUG") != nullptr) {
-            std::fprintf(stderr, "case: %s at %lld: %s\n", g.budgetcase == 1 ? "memory limit" : "work budget", limit,
+            std::fprintf(stderr, "case: %s at %lld: %s\n",
+                         g.budgetcase == 1 ? "memory limit" : g.budgetcase == 2 ? "work budget" : "output limit", limit,
                          named ? "stopped" : "not stopped");
         }
         // At the figure, or one below it in a pass after which no record goes on (the run ends
@@ -685,7 +692,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     boundarycases(g, data);
     // Taken last, so that an input made before this case keeps its meaning.
-    g.budgetcase = std::max(0, data.ConsumeIntegralInRange<int>(0, 5) - 3);
+    g.budgetcase = std::max(0, data.ConsumeIntegralInRange<int>(0, 6) - 3);
 
     std::string interaction;
     for (const std::string& v : g.interaction) {
@@ -706,7 +713,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::ostringstream readout;
     std::ostringstream readerr;
     const inputtables tables = readinputtables(folder.base().string(), readout, readerr);
-    const std::vector<inputproblem> problems = validateinputs(tables, g.horizon);
+    const std::vector<inputproblem> problems = validateinputs(tables, runlimits{g.horizon});
     if (std::getenv("FUZZ_DEBUG") != nullptr) {
         std::fprintf(stderr, "horizon %d%s\n%s", g.horizon, g.checksonly ? " (checks only)" : "",
                      interaction.c_str());
@@ -768,8 +775,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     } else {
         std::vector<stoppedrecord> stopped;
         std::ostringstream out;
+        runarguments arguments = buildrunarguments(tables);
+        arguments.outputs = outputshapeof(arguments);
         const std::vector<returningdata> results =
-            completemodel(buildrunarguments(tables), out, stopped, productionmodels{}, runlimits{g.horizon});
+            completemodel(std::move(arguments), out, stopped, productionmodels{}, runlimits{g.horizon});
         fuzzing::require(results.size() >= tables.fieldsets.size() + tables.deposits.size() + 1);
         const std::vector<nonfiniteseries> named = nonfiniteresults(results);
         for (const returningdata& r : results) {

@@ -5,10 +5,12 @@
 #include <new>
 #include <ostream>
 #include <system_error>
+#include <utility>
 
 #include "driver/finiteresults.h"
 #include "driver/inputs.h"
 #include "driver/outputs.h"
+#include "driver/outputshape.h"
 #include "driver/validation.h"
 #include "runs/completemodel.h"
 #include "runs/recordphase.h"
@@ -44,7 +46,7 @@ std::string basedirproblem(const std::string& basedir)
 int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err, const runlimits& limits)
 {
     const inputtables tables = readinputtables(basedir, out, err);
-    const std::vector<inputproblem> problems = validateinputs(tables);
+    const std::vector<inputproblem> problems = validateinputs(tables, limits);
     if (!problems.empty()) {
         out.flush();
         for (const inputproblem& p : problems) {
@@ -54,8 +56,11 @@ int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err, 
             << (problems.size() == 1 ? " problem" : " problems") << " in the input\n";
         return 1;
     }
+    runarguments arguments = buildrunarguments(tables);
+    arguments.outputs = outputshapeof(arguments);
     std::vector<stoppedrecord> stopped;
-    const std::vector<returningdata> results = completemodel(buildrunarguments(tables), out, stopped, productionmodels{}, limits);
+    const std::vector<returningdata> results =
+        completemodel(std::move(arguments), out, stopped, productionmodels{}, limits);
     const bool written = writeoutputs(basedir, results, out, err);
     if (!stopped.empty()) {
         out.flush();

@@ -1,6 +1,5 @@
 #include "driver/arguments.h"
 
-#include "driver/reports.h"
 
 namespace supplysim {
 
@@ -50,7 +49,6 @@ runarguments buildrunarguments(const inputtables& tables)
                           tables.interactionvalue(il::recyclelate),
                           tables.interactionvalue(il::recyclerate),
                           tables.interactionvalue(il::recyclemidyear)};
-    args.reportrows = reportrowsof(args.fieldsets, args.deposits);
     return args;
 }
 

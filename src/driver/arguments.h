@@ -33,7 +33,8 @@ inline constexpr double gasmidyear = 1960.0;
 
 // The arguments of the integrated run from the tables: the records, the Interaction values,
 // the fixed type factors and fuel-share constants, "all", no growth changes, the
-// recycling parameters behind a leading 0.0, and the report rows (reportrowsof, reports.h).
+// recycling parameters behind a leading 0.0. What the outputs will take (`outputs`) is left to the
+// output side (driver/outputshape.h).
 runarguments buildrunarguments(const inputtables& tables);
 
 }  // namespace supplysim

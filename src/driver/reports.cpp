@@ -35,31 +35,11 @@ std::size_t addseries(std::vector<float>& yearsums, std::size_t offset, const st
     return moved;
 }
 
-namespace {
-
-template <typename Record>
-void addnames(std::set<std::string>& continents, std::set<std::string>& minerals, const std::vector<Record>& records)
+long long reportsumrows(long long continents, long long minerals)
 {
-    for (const Record& r : records) {
-        const titlesplit t = splittitle(r.title);
-        if (t.wellformed) {
-            continents.insert(t.continent());
-            minerals.insert(t.mineral());
-        }
-    }
-}
-
-}  // namespace
-
-std::size_t reportrowsof(const std::vector<reservwelldata>& fieldsets, const std::vector<reservdata>& deposits)
-{
-    std::set<std::string> continents{demandname, recyclename};
-    std::set<std::string> minerals{demandname, recyclename};
-    addnames(continents, minerals, fieldsets);
-    addnames(continents, minerals, deposits);
     // Beside them: the world's sums, a country's (or a mineral type's) and the two special rows.
-    const std::size_t besides = 4;
-    return continents.size() + minerals.size() + besides;
+    const long long besides = 4;
+    return continents + minerals + besides;
 }
 
 namespace {

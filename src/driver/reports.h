@@ -40,12 +40,12 @@ aggregatepeak<T> peakofaggregate(const std::vector<float>& yearsums, float minye
 // value reaches the sums; returns how many values were moved so.
 std::size_t addseries(std::vector<float>& yearsums, std::size_t offset, const std::vector<mypair>& series);
 
-// The rows of yearly sums that the run's memory is charged for the reports of a run of these
-// records, one value a year each: every continent's and every mineral's, the names of the demand
-// and recycling series among them, and the world's, a country's or a mineral type's and the two
-// special rows beside them. The minerals' sums are held at once; a continent's only while its file
-// is written, so the charge is on the safe side by the continents.
-std::size_t reportrowsof(const std::vector<reservwelldata>& fieldsets, const std::vector<reservdata>& deposits);
+// The rows of yearly sums, one value a year each, that the reports of results with these numbers
+// of continents and minerals hold at once: every continent's and every mineral's, and the
+// world's, a country's or a mineral type's and the two special rows beside them. The minerals'
+// sums are held at once; a continent's only while its file is written, so the count is on the
+// safe side by the continents.
+long long reportsumrows(long long continents, long long minerals);
 
 // The names of the demand and of the recycling series: their reports are written like any
 // other, but they have no total row in the summary tables and do not count in the world's sums;

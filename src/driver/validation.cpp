@@ -6,12 +6,13 @@
 #include "driver/horizonchecks.h"
 #include "driver/memorychecks.h"
 #include "driver/minechecks.h"
+#include "driver/outputchecks.h"
 #include "driver/runchecks.h"
 #include "driver/tablechecks.h"
 
 namespace supplysim {
 
-std::vector<inputproblem> validateinputs(const inputtables& tables, int horizon)
+std::vector<inputproblem> validateinputs(const inputtables& tables, const runlimits& limits)
 {
     problemlist found;
     checktableinputs(tables, found);
@@ -21,7 +22,8 @@ std::vector<inputproblem> validateinputs(const inputtables& tables, int horizon)
         checkmineinputs(tables, found);
         checkruninputs(tables, found);
         checkmemoryinputs(tables, found);
-        checkhorizoninputs(tables, horizon, found);
+        checkhorizoninputs(tables, limits.horizon, found);
+        checkoutputinputs(tables, limits, found);
     }
     std::vector<inputproblem> problems = std::move(found).take();
     sortproblems(problems, tables);

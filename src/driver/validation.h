@@ -4,20 +4,21 @@
 //
 // The groups of checks, each in its own file, run in this order: the tables themselves
 // (tablechecks.h), the well side (fieldchecks.h), the mine side (minechecks.h), the whole run
-// (runchecks.h), the memory the records can need (memorychecks.h) and the run's horizon
-// (horizonchecks.h). How they keep to one problem a value: problemlist.h.
+// (runchecks.h), the memory the records can need (memorychecks.h), the run's horizon
+// (horizonchecks.h) and the outputs of its first year (outputchecks.h). How they keep to one
+// problem a value: problemlist.h.
 #pragma once
 
 #include <vector>
 
 #include "driver/inputtables.h"
 #include "driver/problemlist.h"
-#include "runs/horizon.h"
+#include "runs/runlimits.h"
 
 namespace supplysim {
 
-// Every check, in a fixed order, for a run of at most `horizon` years; the problems as
-// sortproblems leaves them.
-std::vector<inputproblem> validateinputs(const inputtables& tables, int horizon = runhorizon);
+// Every check, in a fixed order, for a run held within `limits` (its horizon, its work budget and
+// its output limit); the problems as sortproblems leaves them.
+std::vector<inputproblem> validateinputs(const inputtables& tables, const runlimits& limits);
 
 }  // namespace supplysim

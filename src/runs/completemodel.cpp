@@ -136,6 +136,9 @@ bool stepdepositofrun(integratedrun& run, depositslot& slot, const passframe& fr
     return keep;
 }
 
+// The word of the recycling series' title, six times over.
+constexpr const char* recycletitleword = "recycle";
+
 struct recycling {
     double lag = 0.0;
     double early = 0.0;
@@ -148,6 +151,13 @@ recycling recyclingof(const std::vector<double>& recycleparams)
 {
     return recycling{recycleparam(recycleparams, 1), recycleparam(recycleparams, 2), recycleparam(recycleparams, 3),
                      recycleparam(recycleparams, 4), recycleparam(recycleparams, 5)};
+}
+
+// A run returns its recycling series when it returns its demand series and recycling is on (a
+// lag that is not a number counts as on).
+bool returnsrecycling(demandmode mode, const recycling& r)
+{
+    return mode != demandmode::unknown && !(r.lag == 0.0);
 }
 
 // Recycling, after every record of the pass has supplied: part of the supply of `lag` passes
@@ -201,25 +211,60 @@ bool steprecords(integratedrun& run, runrecords& slots, const passframe& frame, 
     return fieldsetskeep || depositskeep;
 }
 
-// What the run itself holds after the pass of `frame`, besides the records: the demand, recycling
-// and supply series, and the report rows over the year columns from the first through the pass's
-// demand year.
+// What the run itself holds after a pass, besides the records: the demand, recycling and supply
+// series.
 long long runbytes(const demandstate& demand, const std::vector<mypair>& recycleseries,
-                   const std::vector<double>& supplyhistory, std::size_t reportrows, const runspan& span,
-                   const passframe& frame)
+                   const std::vector<double>& supplyhistory)
 {
     std::size_t values = recycleseries.size() + supplyhistory.size();
     for (const kinddemand& kind : demand.kinds) {
         values += kind.series.size();
     }
-    const long long columns = std::max(1LL, yearcolumn(frame.yearnext) - span.firstcolumn + 1);
-    return listbytes(values) + static_cast<long long>(reportrows) * columns * bytesperreportvalue;
+    return listbytes(values);
+}
+
+// The demand kinds whose series the run returns, in their order.
+std::vector<demandkind> seriesdemandkinds(demandmode mode)
+{
+    switch (mode) {
+    case demandmode::all:
+        return {demandkind::all};
+    case demandmode::components:
+        return {demandkind::all, demandkind::oil, demandkind::gas, demandkind::coal};
+    case demandmode::unknown:
+        break;
+    }
+    return {};
+}
+
+// The outputs as they stand after the pass of `frame`: every record's rows (as the meter last
+// charged them), the rows of the demand and recycling series that follow the records in the
+// result list, and the rows that span the grid, as far as the series now reach.
+outputcost outputsafterpass(const outputmeter& output, const integratedrun& run, std::size_t records,
+                            const std::vector<mypair>* recycleseries, const passframe& frame)
+{
+    if (output.shape == nullptr) {
+        return {};
+    }
+    const outputshape& shape = *output.shape;
+    outputcost total = output.records;
+    std::size_t index = records;
+    for (const demandkind kind : seriesdemandkinds(run.mode)) {
+        total += recordcost(shape.recordat(index++), seriesextentof(run.demand.of(kind).series), output.firstcolumn, shape);
+    }
+    if (recycleseries != nullptr) {
+        total += recordcost(shape.recordat(index), seriesextentof(*recycleseries), output.firstcolumn, shape);
+    }
+    total += gridcost(shape, output.columnsreaching(yearcolumn(frame.yearnext)));
+    return total;
 }
 
 // One series per record, field sets first, in input order; the records the run stopped, or
-// whose series the horizon cut, appended to `stopped` with the reason.
+// whose series the last column of the run cut (the horizon's, or that of the limit the run
+// stopped at: `stoppedat`), appended to `stopped` with the reason.
 void appendrecordseries(std::vector<returningdata>& results, std::vector<stoppedrecord>& stopped,
-                        const runrecords& slots, double firstyear, const runspan& span, const runlimits& limits)
+                        const runrecords& slots, double firstyear, const runspan& span, const runlimits& limits,
+                        runlimit stoppedat)
 {
     for (const fieldsetslot& slot : slots.fieldsets) {
         results.push_back(returningdata{fieldsetseries(slot), slot.title});
@@ -230,8 +275,10 @@ void appendrecordseries(std::vector<returningdata>& results, std::vector<stopped
         results.push_back(returningdata{depositseries(slot, firstyear, span, cut), slot.title});
         if (!notestopped(stopped, slot, firstyear, limits) && cut) {
             std::ostringstream reason;
-            reason << "its series is cut at the run's horizon of " << limits.horizon << " years: production is booked to year "
-                   << yeartext(slot.state.lastyear) << ", past year " << span.lastcolumn;
+            reason << "its series is cut at "
+                   << limittext(stoppedat == runlimit::none ? runlimit::horizon : stoppedat, limits)
+                   << ": production is booked to year " << yeartext(slot.state.lastyear) << ", past year "
+                   << span.lastcolumn;
             stopped.push_back({slot.title, reason.str()});
         }
     }
@@ -241,21 +288,14 @@ void appendrecordseries(std::vector<returningdata>& results, std::vector<stopped
 // mode, whose run returns no further series.
 bool appenddemandseries(std::vector<returningdata>& results, integratedrun& run)
 {
-    switch (run.mode) {
-    case demandmode::all:
-        results.push_back(returningdata{std::move(run.demand.of(demandkind::all).series),
-                                        repeatedtitle(demandtitleword(demandkind::all))});
-        return true;
-    case demandmode::components:
-        for (const demandkind kind : {demandkind::all, demandkind::oil, demandkind::gas, demandkind::coal}) {
-            results.push_back(returningdata{std::move(run.demand.of(kind).series), repeatedtitle(demandtitleword(kind))});
-        }
-        return true;
-    case demandmode::unknown:
+    if (run.mode == demandmode::unknown) {
         reportdemandtype(run.out, demandtypesite::demandseries, run.demandtype);
         return false;
     }
-    return false;
+    for (const demandkind kind : seriesdemandkinds(run.mode)) {
+        results.push_back(returningdata{std::move(run.demand.of(kind).series), repeatedtitle(demandtitleword(kind))});
+    }
+    return true;
 }
 
 }  // namespace
@@ -271,18 +311,22 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
 
     const runyears years = runyearsof(arguments.fieldsets, arguments.deposits, p.yearoffset);
     const double firstyear = years.firstyear;
-    const runspan span = runspanfrom(years.earlieststart, limits.horizon);
+    runspan span = runspanfrom(years.earlieststart, limits.horizon);
 
     runrecords slots = setuprecords(arguments, out);
     runmeter meter;
     meter.fixedbytes = fixedrunbytes(arguments.fieldsets, arguments.deposits, p.finalfrac);
+    chargeoutputs(meter.output, slots, arguments.outputs, firstyear, span);
 
     bool keeprunning = true;
     firstyeardemand(run.demand, p, arguments.demandtype, firstyear, out);
 
     const recycling recycler = recyclingof(arguments.recycleparams);
+    const bool recycleresult = returnsrecycling(run.mode, recycler);
     std::vector<double> supplyhistory;
     std::vector<mypair> recycleseries;
+    runlimit stoppedat = runlimit::none;
+    const std::size_t records = slots.fieldsets.size() + slots.deposits.size();
     for (int passindex = 1; keeprunning; ++passindex) {
         const passframe frame = passframeof(firstyear, passindex);
         yearlydemand(run.demand, p, arguments.demandtype, frame.yearnext, out);
@@ -291,9 +335,11 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
         kinddemand& all = run.demand.of(demandkind::all);
         recycle(recycler, supplyhistory, frame, all, recycleseries);
         supplyhistory.push_back(all.supply);
-        meter.runbytes = runbytes(run.demand, recycleseries, supplyhistory, arguments.reportrows, span, frame);
+        meter.runbytes = runbytes(run.demand, recycleseries, supplyhistory);
+        meter.outputs = outputsafterpass(meter.output, run, records, recycleresult ? &recycleseries : nullptr, frame);
         if (keeprunning) {
-            stopatreachedlimit(slots, meter, limits, span, firstyear, passindex);
+            const runlimit reached = stopatreachedlimit(slots, meter, limits, span, firstyear, passindex);
+            stoppedat = stoppedat == runlimit::none ? reached : stoppedat;
         }
         updateshortages(run.demand, p, arguments.demandtype, passindex, out);
         printprogress(out, frame);
@@ -302,14 +348,27 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
     if (metered != nullptr) {
         *metered = meter;
     }
-    appendrecordseries(results, stopped, slots, firstyear, span, limits);
+    appendrecordseries(results, stopped, slots, firstyear, span, limits, stoppedat);
     if (!appenddemandseries(results, run)) {
         return results;
     }
-    if (!(recycler.lag == 0.0)) {
-        results.push_back(returningdata{std::move(recycleseries), repeatedtitle("recycle")});
+    if (recycleresult) {
+        results.push_back(returningdata{std::move(recycleseries), repeatedtitle(recycletitleword)});
     }
     return results;
+}
+
+std::vector<std::string> runseriestitles(const runarguments& arguments)
+{
+    std::vector<std::string> titles;
+    const demandmode mode = demandmodeof(arguments.demandtype);
+    for (const demandkind kind : seriesdemandkinds(mode)) {
+        titles.push_back(repeatedtitle(demandtitleword(kind)));
+    }
+    if (returnsrecycling(mode, recyclingof(arguments.recycleparams))) {
+        titles.push_back(repeatedtitle(recycletitleword));
+    }
+    return titles;
 }
 
 std::vector<returningdata> completemodel(runarguments arguments, std::ostream& out)

@@ -26,8 +26,10 @@ namespace supplysim {
 // within the `limits`: within `horizon` year columns (from the earliest first year of any
 // series), a record still pending or running when only one pass is left is stopped, and that pass
 // ends the run; a deposit's series is cut at the last column. A pass after which the run's memory
-// charge passes `memorylimit`, or its work `workbudget` (runs/runlimits.h), stops every record
-// still pending or running in the same way, and the next pass ends the run. Such records are
+// charge passes `memorylimit`, its work `workbudget` (runs/runlimits.h), or the bytes its outputs
+// would take `outputlimit` (charged from `arguments.outputs`, runs/outputcharge.h), stops every
+// record still pending or running in the same way, the next pass ends the run, and no series goes
+// past that pass's demand year. Such records, and a deposit whose booked production is cut, are
 // appended to `stopped` with the reason, field sets first, in input order. The run's meter as it
 // ended goes to `metered` when given.
 std::vector<returningdata> completemodel(runarguments arguments, std::ostream& out,
@@ -35,5 +37,9 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
                                          const productionmodels& models = productionmodels{},
                                          const runlimits& limits = runlimits{}, runmeter* metered = nullptr);
 std::vector<returningdata> completemodel(runarguments arguments, std::ostream& out);
+
+// The titles of the series the run returns after the records' own, in their order: the demand
+// series of the kinds its demand type uses, then the recycling series when recycling is on.
+std::vector<std::string> runseriestitles(const runarguments& arguments);
 
 }  // namespace supplysim

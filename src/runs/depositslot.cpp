@@ -66,13 +66,28 @@ long long grownbytes(const depositslot& slot)
            unitsbeyond(mines, covered, sizeof(cmines));
 }
 
-std::vector<mypair> depositseries(const depositslot& slot, double firstyear, const runspan& span, bool& cut)
+std::int64_t depositlastyear(const depositslot& slot, double firstyear)
 {
-    std::vector<mypair> series;
     std::int64_t last = truncatedint(slot.state.lastyear);
     if (slot.watch.stopped) {
         last = std::min<std::int64_t>(last, truncatedint(passframeof(firstyear, slot.watch.lastrunpass).currentyear));
     }
+    return last;
+}
+
+seriesextent seriesextentof(const depositslot& slot, const outputmeter& output)
+{
+    seriesextent extent;
+    extent.firstcolumn = truncatedint(slot.runstart);
+    extent.lastcolumn = std::min<long long>(depositlastyear(slot, output.firstyear), output.lastcolumn);
+    extent.points = std::max(extent.lastcolumn - extent.firstcolumn + 1, 0LL);
+    return extent;
+}
+
+std::vector<mypair> depositseries(const depositslot& slot, double firstyear, const runspan& span, bool& cut)
+{
+    std::vector<mypair> series;
+    std::int64_t last = depositlastyear(slot, firstyear);
     cut = last > span.lastcolumn;
     if (cut) {
         last = span.lastcolumn;

@@ -2,6 +2,7 @@
 // is runs/fieldsetslot.h; what the two share is in runs/recordslot.h.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ struct depositslot {
     double mines = 0.0;        // the mines the deposit may hold (depositmines), which its fixed charge covers
     long long passwork = 0;    // units of work of the model call in this pass
     long long grownbytes = 0;  // what the lists that grow with the years are charged, as of the last call
+    recordoutput output;       // the rows of the outputs that hold its series
+    outputcost outputcharged;  // what those rows were charged as of its last pass
 };
 
 // Copies of the record, its type factor, startbase, runstart, its mines, the disruption checks,
@@ -76,9 +79,17 @@ bool stepdeposit(depositslot& slot, const passframe& frame, double& growthrate,
     });
 }
 
-// One point per whole year from runstart truncated through lastyear; a stopped deposit's series
-// ends with the last year it ran, and no series goes past the last year column of the run's span
-// (`cut` tells whether the deposit's booked years did). A year beyond the profile reads 0.
+// The last year of its series before the cut at the run's last column: lastyear, or for a deposit
+// the run stopped the last year it ran (in a run whose first year is `firstyear`).
+std::int64_t depositlastyear(const depositslot& slot, double firstyear);
+
+// Its series: one value a whole year from runstart truncated through its last year, cut at the
+// last column any series may reach.
+seriesextent seriesextentof(const depositslot& slot, const outputmeter& output);
+
+// One point per whole year from runstart truncated through its last year (depositlastyear); no
+// series goes past the last year column of the run's span (`cut` tells whether the deposit's
+// booked years did). A year beyond the profile reads 0.
 std::vector<mypair> depositseries(const depositslot& slot, double firstyear, const runspan& span, bool& cut);
 
 }  // namespace supplysim

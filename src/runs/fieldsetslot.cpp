@@ -1,6 +1,7 @@
 #include "runs/fieldsetslot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -96,6 +97,16 @@ long long grownbytes(const fieldsetslot& slot)
         bytes += unitsbeyond(wells, coveredwells(state, k), sizeof(cwells));
     }
     return bytes;
+}
+
+seriesextent seriesextentof(const fieldsetslot& slot, const outputmeter&)
+{
+    seriesextent extent;
+    extent.points = static_cast<long long>(slot.state.prodhistory.size());
+    const float start = static_cast<float>(slot.runstart);
+    extent.firstcolumn = yearcolumn(start) + (std::trunc(start) != start ? 1 : 0);
+    extent.lastcolumn = extent.firstcolumn + extent.points - 1;
+    return extent;
 }
 
 std::vector<mypair> fieldsetseries(const fieldsetslot& slot)

@@ -28,6 +28,8 @@ struct fieldsetslot {
     idlewatch watch;                 // its idle passes and whether and why the run stopped it
     long long passwork = 0;    // units of work of the model call in this pass
     long long grownbytes = 0;  // what the lists that grow with the years are charged, as of the last call
+    recordoutput output;       // the rows of the outputs that hold its series
+    outputcost outputcharged;  // what those rows were charged as of its last pass
 };
 
 // Copies of the record, startbase, runstart, the start state, then the disruption checks.
@@ -50,6 +52,10 @@ inline const std::vector<double>& bookedproduction(const fieldsetslot& slot)
 // Each field's profile and the wells its lists hold beyond its maximwells' fixed part, the set's
 // cap profile, and its production history twice over (the history and the series made from it).
 long long grownbytes(const fieldsetslot& slot);
+
+// Its series: one value a production history entry, from runstart (a runstart with a fraction
+// puts its first value one grid column further, since the grid's columns are whole years).
+seriesextent seriesextentof(const fieldsetslot& slot, const outputmeter& output);
 
 // The two growth arguments of a field-set call.
 struct fieldgrowtharguments {

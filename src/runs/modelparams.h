@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "runs/outputcharge.h"
 #include "runs/records.h"
 
 namespace supplysim {
@@ -47,8 +49,8 @@ struct modelparams {
 // Everything the integrated run is called with: the two record lists, the scalar parameters,
 // the demand type, the scheduled growth-rate changes and the recycling parameters
 // (index 0 unused, then recyclelag, recycleearly, recyclelate, recyclerate, recyclemidyear), and
-// the rows of yearly sums that the reports of the results hold at once, which the run's memory is
-// charged for from its first year (one value a row a year; 0 when nothing reports the results).
+// what the output side will write of the results, which the run charges as it goes (none when
+// nothing writes them).
 struct runarguments {
     std::vector<reservwelldata> fieldsets;
     std::vector<reservdata> deposits;
@@ -56,7 +58,7 @@ struct runarguments {
     std::string demandtype;
     std::vector<changer> growthchanges;
     std::vector<double> recycleparams;
-    std::size_t reportrows = 0;
+    std::optional<outputshape> outputs;
 };
 
 }  // namespace supplysim

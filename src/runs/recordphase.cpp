@@ -46,10 +46,33 @@ void watchidle(idlewatch& watch, const passframe& frame, double production, bool
     }
 }
 
+std::string limittext(runlimit limit, const runlimits& limits)
+{
+    std::ostringstream text;
+    switch (limit) {
+    case runlimit::none:
+        break;
+    case runlimit::horizon:
+        text << "the run's horizon of " << limits.horizon << " years";
+        break;
+    case runlimit::memory:
+        text << "the run's memory limit of " << limits.memorylimit << " bytes";
+        break;
+    case runlimit::work:
+        text << "the run's work budget of " << limits.workbudget << " units";
+        break;
+    case runlimit::output:
+        text << "the run's output limit of " << limits.outputlimit << " bytes";
+        break;
+    }
+    return text.str();
+}
+
 std::string stopreason(const idlewatch& watch, double firstyear, const runlimits& limits)
 {
     std::ostringstream text;
     bool running = false;
+    runlimit limit = runlimit::none;
     switch (watch.cause) {
     case stopcause::none:
         return text.str();
@@ -69,22 +92,28 @@ std::string stopreason(const idlewatch& watch, double firstyear, const runlimits
         running = true;
         [[fallthrough]];
     case stopcause::horizonpending:
-        text << "stopped at the run's horizon of " << limits.horizon << " years";
+        limit = runlimit::horizon;
         break;
     case stopcause::memoryrunning:
         running = true;
         [[fallthrough]];
     case stopcause::memorypending:
-        text << "stopped at the run's memory limit of " << limits.memorylimit << " bytes";
+        limit = runlimit::memory;
         break;
     case stopcause::workrunning:
         running = true;
         [[fallthrough]];
     case stopcause::workpending:
-        text << "stopped at the run's work budget of " << limits.workbudget << " units";
+        limit = runlimit::work;
+        break;
+    case stopcause::outputrunning:
+        running = true;
+        [[fallthrough]];
+    case stopcause::outputpending:
+        limit = runlimit::output;
         break;
     }
-    text << ": " << (running ? "still running" : "not yet started") << " in year "
+    text << "stopped at " << limittext(limit, limits) << ": " << (running ? "still running" : "not yet started") << " in year "
          << yeartext(passframeof(firstyear, watch.stoppass).currentyear);
     return text.str();
 }
@@ -107,6 +136,9 @@ void stopatlimit(idlewatch& watch, const passframe& next, double runstart, bool 
         break;
     case runlimit::work:
         watch.cause = ran ? stopcause::workrunning : stopcause::workpending;
+        break;
+    case runlimit::output:
+        watch.cause = ran ? stopcause::outputrunning : stopcause::outputpending;
         break;
     }
 }

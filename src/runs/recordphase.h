@@ -41,6 +41,8 @@ enum class stopcause {
     memorypending,  // not yet started when the run reached its memory limit
     workrunning,    // still running when the run reached its work budget
     workpending,    // not yet started when the run reached its work budget
+    outputrunning,  // still running when the run's outputs reached their limit
+    outputpending,  // not yet started when the run's outputs reached their limit
 };
 
 struct idlewatch {
@@ -69,6 +71,9 @@ struct stoppedrecord {
 // The reason of a record stopped by the watch or a limit, in a run whose first year is
 // `firstyear`: the limit is named with its figure.
 std::string stopreason(const idlewatch& watch, double firstyear, const runlimits& limits);
+
+// A limit named with its figure, as a stop's reason names it: "the run's horizon of 100000 years".
+std::string limittext(runlimit limit, const runlimits& limits);
 
 // Stops, at `limit` (not runlimit::none), a record that would still be pending or running in the
 // pass of `next` (the run's last): it is not stepped again and supplies 0, as after an idle stop.

@@ -5,12 +5,15 @@
 // records `prefchanges` (each with a `year`), the model `state` (with `thisyear`,
 // `caprejections` and `workunits`), its idle `watch`, and what the run's meter (runs/runlimits.h)
 // reads of it: `passwork`, the units of work of its model call in the pass (0 when the model was
-// not called), and `grownbytes`, what its lists have grown to as of its last call. Where the two
-// kinds differ, each slot's header says how, in four functions declared next to the slot:
+// not called), `grownbytes`, what its lists have grown to as of its last call, `output`, the rows
+// of the outputs that hold its series, and `outputcharged`, what they were charged as of its last
+// pass. Where the two kinds differ, each slot's header says how, in five functions declared next
+// to the slot:
 //   applychange(slot, currentyear)  what a change record in its year replaces;
 //   isalive(slot)                   whether the model keeps the record going;
 //   bookedproduction(slot)          the yearly list a record its model ended goes on supplying;
-//   grownbytes(slot)                what its lists that grow with the years are charged.
+//   grownbytes(slot)                what its lists that grow with the years are charged;
+//   seriesextentof(slot, output)    the year columns its series covers as it stands.
 #pragma once
 
 #include <iosfwd>
@@ -88,14 +91,15 @@ void stopatlimit(Slot& slot, const passframe& next, runlimit limit)
 }
 
 // What the pass of the slot adds to the run's meter: its work, with one unit for the record
-// itself, and the change of its lists since its last call (`before`, its grownbytes before the
-// pass).
+// itself, the change of its lists since its last call (`before`, its grownbytes before the
+// pass), and its rows in the outputs as its series now stands.
 template <typename Slot>
-void meterrecord(runmeter& meter, const Slot& slot, long long before)
+void meterrecord(runmeter& meter, Slot& slot, long long before)
 {
     meter.addwork(slot.passwork);
     meter.addwork(1);
     meter.recordbytes += slot.grownbytes - before;
+    meter.output.chargerecord(slot.output, seriesextentof(slot, meter.output), slot.outputcharged);
 }
 
 }  // namespace supplysim

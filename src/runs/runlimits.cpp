@@ -133,18 +133,29 @@ void runmeter::addwork(long long units)
     workunits = units > most - workunits ? most : workunits + units;
 }
 
+long long runmeter::work() const
+{
+    const long long most = std::numeric_limits<long long>::max();
+    const long long output = outputunits(outputs);
+    return output > most - workunits ? most : workunits + output;
+}
+
 runlimit reachedlimit(runmeter& meter, const runlimits& limits, bool nextbutonefits)
 {
     meter.checkedbytes = std::max(meter.checkedbytes, meter.bytes());
-    meter.checkedwork = meter.workunits;
+    meter.checkedwork = meter.work();
+    meter.checkedoutput = meter.outputs.bytes;
     if (!nextbutonefits) {
         return runlimit::horizon;
     }
     if (meter.bytes() > limits.memorylimit) {
         return runlimit::memory;
     }
-    if (meter.workunits > limits.workbudget) {
+    if (meter.work() > limits.workbudget) {
         return runlimit::work;
+    }
+    if (meter.outputs.bytes > limits.outputlimit) {
+        return runlimit::output;
     }
     return runlimit::none;
 }

@@ -12,14 +12,19 @@
 // stops, as at the horizon.
 //
 // Work. Every model call reports the units of work it did (curve points traced, units stepped);
-// the run adds them up, with one unit for every record in every pass, and stops, as at the horizon,
-// once the sum passes the budget.
+// the run adds them up, with one unit for every record in every pass, and the work of writing its
+// outputs as they stand after the pass (runs/outputcharge.h), and stops, as at the horizon, once
+// the sum passes the budget.
+//
+// Output. The bytes the outputs would take as they stand after a pass, each cell counted as wide
+// as it can be, may not pass the output limit.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 #include "runs/horizon.h"
+#include "runs/outputcharge.h"
 #include "runs/records.h"
 
 namespace supplysim {
@@ -31,10 +36,15 @@ inline constexpr double runmemorylimit = 3.0 * 1024 * 1024 * 1024;
 // five minutes, while the largest base of the benchmark does 418 million units in all.
 inline constexpr long long runworkbudget = 12000000000LL;
 
+// The bytes the outputs of a run may take: far above what the largest bench base writes (about 40
+// MB, charged about 100 MB), far below what fills a disk.
+inline constexpr long long runoutputlimit = 4LL * 1024 * 1024 * 1024;
+
 struct runlimits {
     int horizon = runhorizon;                // year columns, from the earliest first year of any series
     long long memorylimit = static_cast<long long>(runmemorylimit);  // bytes the run may be charged
-    long long workbudget = runworkbudget;    // units of work the run may do
+    long long workbudget = runworkbudget;    // units of work the run may do, its outputs' included
+    long long outputlimit = runoutputlimit;  // bytes its outputs may take
 };
 
 // What the wells, fields and mines of a run are charged, as measured at their worst: a well (on line
@@ -95,22 +105,27 @@ long long unitsbeyond(std::size_t units, double covered, std::size_t unitsize);
 struct runmeter {
     long long fixedbytes = 0;   // the records' fixed part
     long long recordbytes = 0;  // what the records' lists have grown to, as last measured
-    long long runbytes = 0;     // the run's own series and the report sums, as of the last pass
-    long long workunits = 0;    // the work of every pass so far
-    // What the checks of the limits saw: the largest charge, and the work at the last check.
+    long long runbytes = 0;     // the run's own series, as of the last pass
+    long long workunits = 0;    // the models' work of every pass so far, one unit a record a pass
+    outputmeter output;         // the records' rows in the outputs, and how far their series reach
+    outputcost outputs;         // what the outputs take as they stand after the last pass
+    // What the checks of the limits saw: the largest charge, the work and the output bytes at the
+    // last check.
     long long checkedbytes = 0;
     long long checkedwork = 0;
+    long long checkedoutput = 0;
 
-    long long bytes() const { return fixedbytes + recordbytes + runbytes; }
+    long long bytes() const { return fixedbytes + recordbytes + runbytes + outputs.memory; }
+    long long work() const;
     // Adds, saturating, so that no count can wrap.
     void addwork(long long units);
 };
 
 // The limit a pass reached, checked after its records have stepped (and noted in the meter), in
 // this order: the horizon (the pass after next would not fit the span), the memory limit, the
-// work budget. A run whose limits are each at least what the meter's checks saw stops at none of
-// the last two.
-enum class runlimit { none, horizon, memory, work };
+// work budget, the output limit. A run whose limits are each at least what the meter's checks saw
+// stops at none of the last three.
+enum class runlimit { none, horizon, memory, work, output };
 runlimit reachedlimit(runmeter& meter, const runlimits& limits, bool nextbutonefits);
 
 }  // namespace supplysim

@@ -1,5 +1,7 @@
 #include "runs/runrecords.h"
 
+#include <algorithm>
+
 namespace supplysim {
 
 std::vector<fieldsetslot> setupfieldsets(const std::vector<reservwelldata>& fieldsets, double finalfrac,
@@ -13,20 +15,43 @@ std::vector<fieldsetslot> setupfieldsets(const std::vector<reservwelldata>& fiel
     return slots;
 }
 
-void stopatreachedlimit(runrecords& records, runmeter& meter, const runlimits& limits, const runspan& span,
-                        double firstyear, int passindex)
+void chargeoutputs(outputmeter& output, runrecords& records, const std::optional<outputshape>& shape,
+                   double firstyear, const runspan& span)
+{
+    if (!shape) {
+        return;
+    }
+    output.shape = &*shape;
+    output.firstyear = firstyear;
+    output.firstcolumn = span.firstcolumn;
+    output.lastcolumn = span.lastcolumn;
+    output.reached = span.firstcolumn;
+    std::size_t index = 0;
+    for (fieldsetslot& slot : records.fieldsets) {
+        slot.output = shape->recordat(index++);
+    }
+    for (depositslot& slot : records.deposits) {
+        slot.output = shape->recordat(index++);
+    }
+}
+
+runlimit stopatreachedlimit(runrecords& records, runmeter& meter, const runlimits& limits, runspan& span,
+                            double firstyear, int passindex)
 {
     const runlimit limit = reachedlimit(meter, limits, passfits(span, firstyear, passindex + 2));
     if (limit == runlimit::none) {
-        return;
+        return limit;
     }
     const passframe next = passframeof(firstyear, passindex + 1);
+    span.lastcolumn = std::min(span.lastcolumn, yearcolumn(next.yearnext));
+    meter.output.lastcolumn = std::min(meter.output.lastcolumn, span.lastcolumn);
     for (fieldsetslot& slot : records.fieldsets) {
         stopatlimit(slot, next, limit);
     }
     for (depositslot& slot : records.deposits) {
         stopatlimit(slot, next, limit);
     }
+    return limit;
 }
 
 }  // namespace supplysim

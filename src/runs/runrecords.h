@@ -5,6 +5,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <vector>
 
 #include "runs/depositslot.h"
@@ -26,6 +27,12 @@ struct runrecords {
 std::vector<fieldsetslot> setupfieldsets(const std::vector<reservwelldata>& fieldsets, double finalfrac,
                                          double yearoffset, std::ostream& out);
 
+// The outputs of the run charged from its first pass as `shape` says (nothing is charged without
+// one): each record's rows from the shape, field sets first, then deposits, and the grid from
+// `span`. The shape outlives the run.
+void chargeoutputs(outputmeter& output, runrecords& records, const std::optional<outputshape>& shape,
+                   double firstyear, const runspan& span);
+
 // Every slot of `slots`, in order, stepped once by `step(slot)` (true when the record was pending or
 // ran) and metered (`meterrecord`); true when any of them was pending or ran.
 template <typename Slot, typename Step>
@@ -42,11 +49,12 @@ bool stepslots(std::vector<Slot>& slots, runmeter& meter, Step step)
 
 // After pass `passindex` of a run whose first year is `firstyear`, in which some record was pending
 // or ran, with the pass charged to `meter`: when the pass reaches a limit (`reachedlimit`: the pass
-// after the next would not fit `span`, the memory charge or the work is past its limit), the next
-// pass is the run's last, and every record that would still be pending or running in it is
-// stopped there.
-void stopatreachedlimit(runrecords& records, runmeter& meter, const runlimits& limits, const runspan& span,
-                        double firstyear, int passindex);
+// after the next would not fit `span`, the memory charge, the work or the outputs are past their
+// limit), the next pass is the run's last, every record that would still be pending or running in
+// it is stopped there, and no series goes past that pass's demand year (the span and the meter's
+// last column end there: at the horizon they already do). Returns the limit reached.
+runlimit stopatreachedlimit(runrecords& records, runmeter& meter, const runlimits& limits, runspan& span,
+                            double firstyear, int passindex);
 
 // The record appended to `stopped`, with the reason, when the run stopped it; true when it did.
 template <typename Slot>

@@ -67,7 +67,7 @@ std::vector<returningwells> wellingmodel(std::vector<reservwelldata> fieldsets, 
 {
     const runyears years = runyearsof(fieldsets, {}, params.yearoffset, fieldsetseriesstart::truncated);
     const double firstyear = years.firstyear;
-    const runspan span = runspanfrom(years.earlieststart, limits.horizon);
+    runspan span = runspanfrom(years.earlieststart, limits.horizon);
 
     runrecords slots;
     slots.fieldsets = setupfieldsets(fieldsets, params.finalfrac, params.yearoffset, out);

@@ -62,21 +62,5 @@ TEST(Reports, SpecialNamesAreTheDemandAndRecyclingSeries)
     }
 }
 
-// The rows of yearly sums charged for the reports: one per continent and per mineral (the
-// special names among them, once each, whether the input holds them or not), and four besides.
-TEST(Reports, ReportRowsCountContinentsAndMineralsOnce)
-{
-    std::vector<reservwelldata> fieldsets(3);
-    fieldsets[0].title = "Asia+China+R+Coal+Hard+1";
-    fieldsets[1].title = "Asia+India+R+Oil+Light+2";
-    fieldsets[2].title = "Asia+Chi+na+R+Gas+Dry+3";  // seven parts: no names
-    std::vector<reservdata> deposits(2);
-    deposits[0].title = "Europe+Poland+R+Coal+Soft+1";
-    deposits[1].title = "recycle+recycle+recycle+recycle+recycle+recycle";
-    // Continents: Asia, Europe, demandall, recycle; minerals: Coal, Oil, demandall, recycle.
-    EXPECT_EQ(reportrowsof(fieldsets, deposits), 4u + 4u + 4u);
-    EXPECT_EQ(reportrowsof({}, {}), 2u + 2u + 4u);
-}
-
 }  // namespace
 }  // namespace supplysim

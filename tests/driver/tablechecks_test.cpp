@@ -81,7 +81,7 @@ TEST(TableChecks, TheInteractionLineCountSaysHowItIsCounted)
         tempbase base;
         base.input("Interaction", c.text);
         base.input("Field", header + fieldline + "\n");
-        const std::vector<inputproblem> problems = validateinputs(testsupport::readtables(base));
+        const std::vector<inputproblem> problems = validateinputs(testsupport::readtables(base), runlimits{});
         ASSERT_EQ(problems.size(), 1u) << c.count;
         EXPECT_EQ(problems[0].reason, "the Interaction table has " + c.count + "; it needs 24");
     }

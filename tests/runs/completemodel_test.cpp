@@ -61,6 +61,7 @@ struct outcome {
     std::string out;
     std::vector<stoppedrecord> stopped;
     std::vector<std::string> stoppedtitles;
+    std::vector<std::string> stoppedreasons;
 };
 
 outcome runwith(const runarguments& args, scriptedmodels& scripts, const runlimits& limits = runlimits{})
@@ -71,6 +72,7 @@ outcome runwith(const runarguments& args, scriptedmodels& scripts, const runlimi
     o.out = out.str();
     for (const stoppedrecord& r : o.stopped) {
         o.stoppedtitles.push_back(r.title);
+        o.stoppedreasons.push_back(r.reason);
     }
     return o;
 }
@@ -592,7 +594,10 @@ TEST(Completemodel, TheMemoryLimitAndTheWorkBudgetStopTheRunInTheYearTheyArePass
     for (const limitcase& c : cases) {
         SCOPED_TRACE(c.name);
         runarguments args = baseargs();
-        args.reportrows = c.reportrows;
+        if (c.reportrows > 0) {
+            args.outputs = outputshape{};
+            args.outputs->sumrows = static_cast<long long>(c.reportrows);
+        }
         args.fieldsets = {fieldset(2000, 1.0, "runs")};
         if (c.pendingset) {
             args.fieldsets.push_back(fieldset(2010, 2.0, "later"));
@@ -602,11 +607,7 @@ TEST(Completemodel, TheMemoryLimitAndTheWorkBudgetStopTheRunInTheYearTheyArePass
         scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
         scripts.fieldscripts[2.0] = {1.0};
         const outcome o = runwith(args, scripts, c.limits);
-        std::vector<std::string> reasons;
-        for (const stoppedrecord& r : o.stopped) {
-            reasons.push_back(r.reason);
-        }
-        EXPECT_EQ(reasons, c.reasons);
+        EXPECT_EQ(o.stoppedreasons, c.reasons);
         // The stopped set's series holds the years it ran; the next pass ends the run, and the
         // demand series reaches its demand year.
         ASSERT_EQ(o.results.at(0).series.size(), c.runpoints);
@@ -643,6 +644,89 @@ TEST(Completemodel, ADepositIsChargedItsProfileAndItsMinesAndItsSeriesEndsWhereI
         } else {
             EXPECT_TRUE(o.stopped.empty());
         }
+    }
+}
+
+// The outputs' charge: one set from 2000 that would run 100 years, told that its series fills a
+// row of 10 label bytes in the summary and in its country report and that one row spans the grid;
+// the demand series fills a row of its own. Cells of 13 bytes, raw lines of 26. After pass P the
+// set's rows and raw file hold 3 P cells and 20 + 52 P bytes, the demand series' (P + 1 points)
+// 2 P + 2 cells and 39 (P + 1) bytes, the grid row P + 1 cells and 13 (P + 1) bytes: 6 P + 3
+// cells and 104 P + 72 bytes (176, 280, 384). The work is a unit a record a pass, and a unit a cell.
+outputshape chargedshape(std::vector<recordoutput> records, long long gridrows, long long rawline)
+{
+    outputshape shape;
+    shape.records = std::move(records);
+    shape.gridrows = gridrows;
+    shape.valuecellbytes = 13;
+    shape.yearcellbytes = 10;
+    shape.rawlinebytes = rawline;
+    return shape;
+}
+
+struct outputcase {
+    const char* name;
+    runlimits limits;
+    std::vector<std::string> reasons;
+    std::size_t runpoints;
+};
+
+TEST(Completemodel, WhatTheOutputsWouldTakeStopsTheRunInTheYearItPassesALimit)
+{
+    const std::string output300 = "stopped at the run's output limit of 300 bytes: ";
+    const std::vector<outputcase> cases = {
+        {"output passed", {runhorizon, 1000000, 1000000, 300}, {output300 + "still running in year 2002"}, 3},
+        {"output reached", {runhorizon, 1000000, 1000000, 384},
+         {"stopped at the run's output limit of 384 bytes: still running in year 2003"}, 4},
+        // 7 P + 3 units: 24 after the third pass.
+        {"work with the cells", {runhorizon, 1000000, 20, runoutputlimit},
+         {"stopped at the run's work budget of 20 units: still running in year 2002"}, 3},
+        {"within", {runhorizon, 1000000, 1000000, 1000000}, {}, 100},
+    };
+    for (const outputcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        runarguments args = baseargs();
+        args.fieldsets = {fieldset(2000, 1.0, "runs")};
+        args.outputs = chargedshape({{2, 10}, {1, 0}}, 1, 26);
+        scriptedmodels scripts;
+        scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
+        const outcome o = runwith(args, scripts, c.limits);
+        EXPECT_EQ(o.stoppedreasons, c.reasons);
+        EXPECT_EQ(o.results.at(0).series.size(), c.runpoints);
+        EXPECT_EQ(o.results.at(1).series.back().year, 2000.0f + static_cast<float>(c.runpoints) + 1);
+    }
+}
+
+// A deposit that ends in its first year with production booked for 50 years widens the grid to
+// 50 columns at once: its report rows are charged that wide (one grid row of 13 bytes a column,
+// 650 bytes, past a limit of 130; the rows of yearly sums, 10 of them, 2,000 bytes past a memory
+// limit of 1,000). The run stops after its first pass, a set from 2000 with it, and the deposit's
+// series is cut at the last pass's demand year, 2002.
+TEST(Completemodel, BookedYearsCountInTheGridAndAreCutWhenALimitStopsTheRun)
+{
+    struct bookedcase {
+        runlimits limits;
+        std::string limit;
+    };
+    for (const bookedcase& c : {bookedcase{{runhorizon, 1000000, 1000000, 130}, "the run's output limit of 130 bytes"},
+                                bookedcase{{runhorizon, 1000, 1000000, 1000000}, "the run's memory limit of 1000 bytes"}}) {
+        SCOPED_TRACE(c.limit);
+        runarguments args = baseargs();
+        args.fieldsets = {fieldset(2000, 1.0, "runs")};
+        args.deposits = {deposit(2000, 3.0, "booked")};
+        args.outputs = chargedshape({{0, 0}, {0, 0}, {0, 0}}, 1, 0);
+        args.outputs->sumrows = c.limits.memorylimit == 1000 ? 10 : 0;
+        scriptedmodels scripts;
+        scripts.fieldscripts[1.0] = std::vector<double>(100, 1.0);
+        scripts.depositscripts[3.0] = {std::vector<double>(50, 2.0), 1.0};
+        const outcome o = runwith(args, scripts, c.limits);
+        ASSERT_EQ(o.stopped.size(), 2u);
+        EXPECT_EQ(o.stopped[0].reason, "stopped at " + c.limit + ": still running in year 2000");
+        EXPECT_EQ(o.stopped[1].title, "booked+b+c+d+e+f");
+        EXPECT_EQ(o.stopped[1].reason,
+                  "its series is cut at " + c.limit + ": production is booked to year 2049, past year 2002");
+        EXPECT_EQ(yearsof(o.results.at(1)), (std::vector<float>{2000, 2001, 2002}));
+        EXPECT_EQ(o.results.at(2).series.back().year, 2002.0f);
     }
 }
 

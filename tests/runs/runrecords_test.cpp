@@ -42,16 +42,19 @@ TEST(Runrecords, AReachedLimitStopsWhatStillGoesInTheNextPass)
     EXPECT_EQ(records.fieldsets.at(1).runstart, 2005.0);
     EXPECT_EQ(records.fieldsets.at(1).typefactor, 1.0);
     records.fieldsets.at(0).watch.lastrunpass = 1;
-    const runspan span = runspanfrom(2000.0, 100);
+    runspan span = runspanfrom(2000.0, 100);
 
     runmeter within;
-    stopatreachedlimit(records, within, runlimits{}, span, 2000.0, 1);
+    EXPECT_EQ(stopatreachedlimit(records, within, runlimits{}, span, 2000.0, 1), runlimit::none);
     EXPECT_FALSE(records.fieldsets.at(0).watch.stopped);
+    EXPECT_EQ(span.lastcolumn, 2099);
 
     runmeter past;
     past.workunits = 11;
     const runlimits limits{100, 1000000, 10};
-    stopatreachedlimit(records, past, limits, span, 2000.0, 1);
+    EXPECT_EQ(stopatreachedlimit(records, past, limits, span, 2000.0, 1), runlimit::work);
+    // No series goes past the demand year of the next pass, the run's last.
+    EXPECT_EQ(span.lastcolumn, 2002);
     std::vector<stoppedrecord> stopped;
     for (const fieldsetslot& slot : records.fieldsets) {
         EXPECT_TRUE(notestopped(stopped, slot, 2000.0, limits));

@@ -50,7 +50,7 @@ inline inputtables readtables(const tempbase& base)
 // What all the input checks find.
 inline std::vector<std::string> problemlines(const tempbase& base)
 {
-    return formatted(validateinputs(readtables(base)));
+    return formatted(validateinputs(readtables(base), runlimits{}));
 }
 
 // What one group of checks finds.

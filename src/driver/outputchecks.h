@@ -1,0 +1,16 @@
+// The check of what a run's outputs take before the run has added a year to them: every country's
+// report holds a row for each title that does not split into six parts, however short the run,
+// and no stop of the run can make those rows fewer.
+#pragma once
+
+#include "driver/inputtables.h"
+#include "driver/problemlist.h"
+#include "runs/runlimits.h"
+
+namespace supplysim {
+
+// The outputs of a run of the tables stopped in its first year fit `limits`: their bytes the
+// output limit, their cells' work the work budget.
+void checkoutputinputs(const inputtables& tables, const runlimits& limits, problemlist& problems);
+
+}  // namespace supplysim
