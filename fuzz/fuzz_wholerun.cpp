@@ -622,12 +622,13 @@ void checkbudgets(const supplysim::inputtables& tables, const generated& g, cons
         fuzzing::require(held.size() == free.size());
         const std::size_t sets = tables.fieldsets.size();
         const std::size_t records = sets + tables.deposits.size();
+        // A record stopped at the limit, or a deposit whose booked years the limit cut.
         const std::string cause =
-            g.budgetcase == 1   ? "stopped at the run's memory limit of " + std::to_string(limit) + " bytes: "
-            : g.budgetcase == 2 ? "stopped at the run's work budget of " + std::to_string(limit) + " units: "
-                                : "stopped at the run's output limit of " + std::to_string(limit) + " bytes: ";
+            g.budgetcase == 1   ? " at the run's memory limit of " + std::to_string(limit) + " bytes: "
+            : g.budgetcase == 2 ? " at the run's work budget of " + std::to_string(limit) + " units: "
+                                : " at the run's output limit of " + std::to_string(limit) + " bytes: ";
         const bool named = std::any_of(stopped.begin(), stopped.end(), [&](const stoppedrecord& r) {
-            return r.reason.rfind(cause, 0) == 0;
+            return r.reason.find(cause) != std::string::npos;
         });
         if (std::getenv("FUZZ_DEBUG") != nullptr) {
             std::fprintf(stderr, "case: %s at %lld: %s\n",

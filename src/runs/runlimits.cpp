@@ -143,8 +143,8 @@ long long runmeter::work() const
 runlimit reachedlimit(runmeter& meter, const runlimits& limits, bool nextbutonefits)
 {
     meter.checkedbytes = std::max(meter.checkedbytes, meter.bytes());
-    meter.checkedwork = meter.work();
-    meter.checkedoutput = meter.outputs.bytes;
+    meter.checkedwork = std::max(meter.checkedwork, meter.work());
+    meter.checkedoutput = std::max(meter.checkedoutput, meter.outputs.bytes);
     if (!nextbutonefits) {
         return runlimit::horizon;
     }

@@ -109,8 +109,8 @@ struct runmeter {
     long long workunits = 0;    // the models' work of every pass so far, one unit a record a pass
     outputmeter output;         // the records' rows in the outputs, and how far their series reach
     outputcost outputs;         // what the outputs take as they stand after the last pass
-    // What the checks of the limits saw: the largest charge, the work and the output bytes at the
-    // last check.
+    // What the checks of the limits saw: the largest charge, work and output bytes (the outputs'
+    // part can shrink, when a deposit stopped in its years keeps no series after them).
     long long checkedbytes = 0;
     long long checkedwork = 0;
     long long checkedoutput = 0;
