@@ -111,6 +111,10 @@ void outputlog::endtemporary(std::string_view name)
 
 void outputlog::checkpoint()
 {
+    ++checkpoints_;
+    if (hooks.checkpoint) {
+        hooks.checkpoint(checkpoints_);
+    }
     if (!guard_.pending()) {
         return;
     }

@@ -13,6 +13,17 @@
 
 namespace supplysim {
 
+// Tests only: calls the output side makes at moments a test chooses. The program sets none.
+struct outputhooks {
+    // Run in each open just after the temporary file is made. An error number it returns is taken
+    // as the temporary file's creation failing for that reason (the file is removed); what it
+    // throws comes out of the open as running out of memory there does.
+    std::function<int()> temporary;
+    // Run at each checkpoint with its number (from 1, in the log's life), before a pending signal
+    // is looked for.
+    std::function<void(unsigned long)> checkpoint;
+};
+
 // The bookkeeping of the result files of one run: every file that could not be written, in the
 // order the failures were met, and the temporary files now being written. While it exists the
 // interrupting signals are held back; at each checkpoint (a file opened, a block of 64 KiB
@@ -44,10 +55,7 @@ public:
     // The permissions a new file gets (0666 less the process's mask).
     unsigned newfilemode() const { return newfilemode_; }
 
-    // Tests only: when set, run in each open just after the temporary file is made. An error
-    // number it returns is taken as the temporary file's creation failing for that reason (the
-    // file is removed); what it throws comes out of the open as running out of memory there does.
-    std::function<int()> temporaryhook;
+    outputhooks hooks;
 
 private:
     interruptguard guard_;
@@ -55,6 +63,7 @@ private:
     std::map<std::string, int, std::less<>> temporaries_;  // name (unique in the run) to folder
     std::string prefix_;  // ".supplysim-PID-"
     unsigned long next_ = 0;
+    unsigned long checkpoints_ = 0;  // met so far
     unsigned newfilemode_ = 0666;
 };
 

@@ -59,9 +59,10 @@ void writesummaryrows(outputstate& state, checkedfile& summary, std::ostream& ou
 }  // namespace
 
 bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& results, std::ostream& out,
-                  std::ostream& err)
+                  std::ostream& err, const outputhooks& hooks)
 {
     outputstate state;
+    state.log.hooks = hooks;
     state.outputsdir = basedir + "/" + "Outputs/";
     state.results = &results;
     const bool gridbuilt = preparestate(state, err);

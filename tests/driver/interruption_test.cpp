@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,11 +15,11 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "driver/app.h"
 #include "driver/outputs.h"
+#include "driver/outputlog.h"
 #include "support/endedprocess.h"
 #include "support/tempdir.h"
 
@@ -33,6 +32,9 @@ using testsupport::readwhole;
 using testsupport::tempbase;
 
 using filemap = std::map<std::string, std::string>;
+
+// The folders under a base directory that a run writes into.
+const char* const outputfolders[] = {"", "Raw_Outputs/", "Countries/", "Continents/", "Minerals/"};
 
 // A temporary name has no ".csv", which every result file name ends in.
 bool istemporary(const std::filesystem::path& path)
@@ -91,11 +93,34 @@ std::vector<returningdata> resultlist(int records, int years, float scale)
     return results;
 }
 
-bool writeall(const tempbase& base, const std::vector<returningdata>& results)
+bool writeall(const tempbase& base, const std::vector<returningdata>& results, const outputhooks& hooks = {})
 {
     std::ostringstream out;
     std::ostringstream err;
-    return writeoutputs(base.str(), results, out, err);
+    return writeoutputs(base.str(), results, out, err, hooks);
+}
+
+// Hooks that raise `sig` in the writer's own process at its checkpoint `moment`: as if the signal
+// came from outside just before it (a signal that is held acts there).
+outputhooks signalatcheckpoint(int sig, unsigned long moment)
+{
+    outputhooks hooks;
+    hooks.checkpoint = [sig, moment](unsigned long n) {
+        if (n == moment) {
+            ::raise(sig);
+        }
+    };
+    return hooks;
+}
+
+// How many checkpoints writing the results over `base` meets; the base is then written.
+unsigned long checkpointsof(const tempbase& base, const std::vector<returningdata>& results)
+{
+    unsigned long met = 0;
+    outputhooks counting;
+    counting.checkpoint = [&met](unsigned long n) { met = n; };
+    EXPECT_TRUE(writeall(base, results, counting));
+    return met;
 }
 
 // A standard output that raises a signal in its own process when its n-th line ends.
@@ -209,51 +234,65 @@ TEST_F(OutputInterruption, KilledAtEachMessageOfTheWritePhase)
     }
 }
 
-// A longer write, killed at moments spread over the time it takes.
-TEST_F(OutputInterruption, KilledAtMomentsAcrossALongWrite)
+// The write killed at each of its checkpoints (a file opened, a block of 64 KiB written), and a
+// longer one, which writes several blocks into the summary and the reports, at checkpoints spread
+// over it: every file is the old one or the new one, the later the kill the more files are new,
+// a caught signal leaves no temporary file, and what SIGKILL left the next run removes.
+TEST_F(OutputInterruption, KilledAtCheckpointsAcrossTheWrite)
 {
-    const std::vector<returningdata> large = resultlist(300, 200, 2.0f);
-    const std::vector<returningdata> largeolder = resultlist(300, 200, 1.0f);
-    tempbase timing;
-    ASSERT_TRUE(writeall(timing, largeolder));
-    const filemap largebefore = outputfiles(timing);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(writeall(timing, large));
-    const auto duration = std::chrono::steady_clock::now() - start;
-    const filemap largeafter = outputfiles(timing);
-
-    bool mixed = false;
-    for (const int sig : {SIGTERM, SIGKILL}) {
-        for (const int percent : {5, 25, 50, 75, 95}) {
-            SCOPED_TRACE("signal " + std::to_string(sig) + " at " + std::to_string(percent) + "%");
-            tempbase base;
-            ASSERT_TRUE(writeall(base, largeolder));
-            int ready[2];
-            ASSERT_EQ(::pipe(ready), 0);
-            const int status = inchild(
-                [&] {
-                    std::ostringstream out;
-                    std::ostringstream err;
-                    const char go = 'g';
-                    (void)!::write(ready[1], &go, 1);
-                    writeoutputs(base.str(), large, out, err);
-                },
-                [&](pid_t child) {
-                    char go = 0;
-                    (void)!::read(ready[0], &go, 1);
-                    std::this_thread::sleep_for(duration * percent / 100);
-                    ::kill(child, sig);
-                });
-            ::close(ready[0]);
-            ::close(ready[1]);
-            const std::size_t fresh = expectoldornew(base, largebefore, largeafter, sig);
-            if (WIFSIGNALED(status)) {
+    struct Write {
+        const char* what;
+        std::vector<returningdata> older;
+        std::vector<returningdata> newer;
+        std::size_t moments;  // how many checkpoints to kill at, spread evenly; 0: every one
+    };
+    const std::vector<Write> writes = {
+        {"a short write", older, newer, 0},
+        {"a long write", resultlist(150, 300, 1.0f), resultlist(150, 300, 2.0f), 8},
+    };
+    for (const Write& w : writes) {
+        tempbase counted;
+        ASSERT_TRUE(writeall(counted, w.older));
+        const filemap writebefore = outputfiles(counted);
+        const unsigned long checkpoints = checkpointsof(counted, w.newer);
+        const filemap writeafter = outputfiles(counted);
+        // Every raw file is opened at a checkpoint of its own.
+        ASSERT_GT(checkpoints, w.newer.size());
+        std::vector<unsigned long> moments;
+        const std::size_t count = w.moments == 0 ? checkpoints : w.moments;
+        for (std::size_t i = 0; i < count; ++i) {
+            moments.push_back(1 + (checkpoints - 1) * i / (count - 1));
+        }
+        for (const int sig : {SIGTERM, SIGKILL}) {
+            std::size_t lastfresh = 0;
+            for (const unsigned long moment : moments) {
+                SCOPED_TRACE(std::string(w.what) + ", signal " + std::to_string(sig) + " at checkpoint " +
+                             std::to_string(moment) + " of " + std::to_string(checkpoints));
+                tempbase base;
+                ASSERT_TRUE(writeall(base, w.older));
+                const int status = inchild([&] { writeall(base, w.newer, signalatcheckpoint(sig, moment)); },
+                                           [](pid_t) {});
+                ASSERT_TRUE(WIFSIGNALED(status));
                 EXPECT_EQ(WTERMSIG(status), sig);
+                const std::size_t fresh = expectoldornew(base, writebefore, writeafter, sig);
+                EXPECT_GE(fresh, lastfresh);
+                lastfresh = fresh;
+                // The first checkpoint opens the first raw file; the raw summary is put in place
+                // after the last.
+                EXPECT_EQ(fresh == 0, moment == 1);
+                EXPECT_LT(fresh, writeafter.size());
+                if (sig == SIGKILL) {
+                    const filemap killed = outputfiles(base);
+                    for (const char* folder : outputfolders) {
+                        removestaletemporaries(base.output(folder));
+                    }
+                    std::size_t temporaries = 0;
+                    EXPECT_EQ(outputfiles(base, &temporaries), killed);
+                    EXPECT_EQ(temporaries, 0u);
+                }
             }
-            mixed = mixed || (fresh > 0 && fresh < largeafter.size());
         }
     }
-    EXPECT_TRUE(mixed) << "no kill landed inside the write phase";
 }
 
 // A file that cannot be written whole keeps what it held, the others are replaced; with a limit
@@ -422,7 +461,6 @@ TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
         {".supplysim-" + ended + "-2", folder, false},
         {".supplysim-" + ended + "-3", link, false},
     };
-    const char* folders[] = {"", "Raw_Outputs/", "Countries/", "Continents/", "Minerals/"};
     for (const bool refused : {true, false}) {
         SCOPED_TRACE(refused ? "a refused run" : "a run that writes its outputs");
         tempbase base;
@@ -430,7 +468,7 @@ TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
         if (refused) {
             base.input("Field", "header\nAsia,China,North,Oil,Conv,1,1950,0.5,-1,0.1,0.6,1.0,20,300,12,1.5,2000\n");
         }
-        for (const char* f : folders) {
+        for (const char* f : outputfolders) {
             for (const entry& e : entries) {
                 const std::filesystem::path path = base.path() / "Outputs" / f / e.name;
                 if (e.what == regular) {
@@ -446,7 +484,7 @@ TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
         std::ostringstream err;
         EXPECT_EQ(runmain({"supplysim", base.str()}, out, err), refused ? 1 : 0) << err.str();
         EXPECT_EQ(base.exists("Raw_Summary.csv"), !refused);
-        for (const char* f : folders) {
+        for (const char* f : outputfolders) {
             for (const entry& e : entries) {
                 const std::filesystem::path path = base.path() / "Outputs" / f / e.name;
                 EXPECT_EQ(std::filesystem::symlink_status(path).type() == std::filesystem::file_type::not_found,
