@@ -3,7 +3,9 @@
 // run removes it.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <streambuf>
@@ -19,7 +22,7 @@
 
 #include "driver/app.h"
 #include "driver/outputs.h"
-#include "driver/outputlog.h"
+#include "driver/temporarywriters.h"
 #include "support/endedprocess.h"
 #include "support/tempdir.h"
 
@@ -283,8 +286,9 @@ TEST_F(OutputInterruption, KilledAtCheckpointsAcrossTheWrite)
                 EXPECT_LT(fresh, writeafter.size());
                 if (sig == SIGKILL) {
                     const filemap killed = outputfiles(base);
+                    outputlog next;
                     for (const char* folder : outputfolders) {
-                        removestaletemporaries(base.output(folder));
+                        next.removestale(base.output(folder));
                     }
                     std::size_t temporaries = 0;
                     EXPECT_EQ(outputfiles(base, &temporaries), killed);
@@ -429,12 +433,16 @@ pid_t waitingprocess(int (&stop)[2])
 }
 
 // Temporary files that runs left behind: a run that writes its outputs removes those of ended
-// processes from every output folder, and nothing else; a refused run touches none.
+// processes from every output folder, and nothing else; a refused run touches none. Names of the
+// earlier form are judged by their PID alone; those of the current form by the boot, the
+// namespace, the PID and the start time of their writer.
 TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
 {
     int stop[2];
-    const std::string ended = std::to_string(endedprocess());
-    const std::string live = std::to_string(waitingprocess(stop));
+    const pid_t endedpid = endedprocess();
+    const pid_t livepid = waitingprocess(stop);
+    const std::string ended = std::to_string(endedpid);
+    const std::string live = std::to_string(livepid);
     const std::string own = std::to_string(::getpid());
     enum kind { regular, folder, link };
     struct entry {
@@ -442,7 +450,7 @@ TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
         kind what;
         bool removed;  // by a run that writes its outputs
     };
-    const std::vector<entry> entries = {
+    std::vector<entry> entries = {
         {".supplysim-" + ended + "-0", regular, true},
         {".supplysim-" + ended + "-4567", regular, true},
         {".supplysim-" + live + "-0", regular, false},
@@ -461,6 +469,21 @@ TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
         {".supplysim-" + ended + "-2", folder, false},
         {".supplysim-" + ended + "-3", link, false},
     };
+    systemprocesses system;
+    if (const std::optional<processid> self = system.self()) {
+        const startlookup livestart = system.startof(livepid);
+        ASSERT_EQ(livestart.state, startlookup::result::found);
+        const auto name = [&](std::string boot, long long pid, unsigned long long start) {
+            return temporaryprefix(processid{std::move(boot), self->pidns, pid, start}, pid) + "5";
+        };
+        entries.push_back({name(self->boot, endedpid, livestart.start), regular, true});
+        entries.push_back({name(self->boot, livepid, livestart.start), regular, false});
+        entries.push_back({name(self->boot, livepid, livestart.start + 1), regular, true});  // its PID reused
+        entries.push_back({name(self->boot, self->pid, self->start), regular, false});
+        entries.push_back({name(std::string(self->boot.rbegin(), self->boot.rend()), livepid, livestart.start),
+                           regular, self->boot != std::string(self->boot.rbegin(), self->boot.rend())});
+        entries.push_back({name(self->boot, endedpid, livestart.start) + ".csv", regular, false});
+    }
     for (const bool refused : {true, false}) {
         SCOPED_TRACE(refused ? "a refused run" : "a run that writes its outputs");
         tempbase base;
@@ -494,7 +517,128 @@ TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
         }
     }
     ::close(stop[1]);
-    ::waitpid(std::stoi(live), nullptr, 0);
+    ::waitpid(livepid, nullptr, 0);
+}
+
+// Reads one pid_t from a pipe; 0 when the writer closed it first.
+pid_t readpid(int fd)
+{
+    pid_t pid = 0;
+    return ::read(fd, &pid, sizeof pid) == static_cast<ssize_t>(sizeof pid) ? pid : 0;
+}
+
+// The program run as PID 1 of a PID namespace of its own with a /proc of that namespace (as under
+// `unshare -p -f --mount-proc`), stopped at its last checkpoint, while the raw summary is being
+// written, and killed there: its temporary files are kept while it lives, by a run outside its
+// namespace too, and the next run after its end removes them. (A name of the earlier form,
+// ".supplysim-1-N", was kept for ever: PID 1 is always alive.)
+TEST(StaleTemporaries, OfAWriterKilledInAPidNamespaceOfItsOwn)
+{
+    tempbase base;
+    copyexampleinputs(base);
+    unsigned long checkpoints = 0;
+    outputhooks counting;
+    counting.checkpoint = [&checkpoints](unsigned long n) { checkpoints = n; };
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runmain({"supplysim", base.str()}, out, err, runlimits{}, counting), 0) << err.str();
+    const filemap fresh = outputfiles(base);
+
+    int writer[2];   // the writer's PID, as this namespace numbers it
+    int stopped[2];  // a byte once the writer has stopped at its checkpoint
+    ASSERT_EQ(::pipe(writer), 0);
+    ASSERT_EQ(::pipe(stopped), 0);
+    constexpr int notpermitted = 77;
+    const pid_t outer = ::fork();
+    if (outer == 0) {
+        ::close(writer[0]);
+        ::close(stopped[0]);
+        // A private copy of the mounts, so that the /proc mounted below stays in it.
+        if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            ::_exit(notpermitted);
+        }
+        const pid_t first = ::fork();
+        if (first == 0) {
+            if (::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
+                ::_exit(notpermitted);
+            }
+            outputhooks stop;
+            stop.checkpoint = [&](unsigned long n) {
+                if (n == checkpoints) {
+                    (void)!::write(stopped[1], "s", 1);
+                    while (true) {
+                        ::pause();
+                    }
+                }
+            };
+            std::ostringstream o;
+            std::ostringstream e;
+            runmain({"supplysim", base.str()}, o, e, runlimits{}, stop);
+            ::_exit(3);
+        }
+        (void)!::write(writer[1], &first, sizeof first);
+        int status = 0;
+        ::waitpid(first, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 0);
+    }
+    ::close(writer[1]);
+    ::close(stopped[1]);
+    const pid_t first = readpid(writer[0]);
+    char byte = 0;
+    const bool stoppedthere = ::read(stopped[0], &byte, 1) == 1;
+    ::close(writer[0]);
+    ::close(stopped[0]);
+    if (!stoppedthere) {
+        int status = 0;
+        ::waitpid(outer, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == notpermitted) {
+            GTEST_SKIP() << "a PID namespace with a /proc of its own cannot be made here";
+        }
+        FAIL() << "the writer did not stop at its checkpoint (wait status " << status << ")";
+    }
+    ASSERT_GT(first, 0);
+
+    // The files the stopped writer has open, named by it as PID 1 of its namespace.
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base.path() / "Outputs")) {
+        if (istemporary(entry.path())) {
+            left.insert(std::filesystem::relative(entry.path(), base.path()).string());
+            const std::optional<processid> owner = temporarywriter(entry.path().filename().string());
+            ASSERT_TRUE(owner.has_value()) << entry.path();
+            EXPECT_EQ(owner->pid, 1);
+            EXPECT_FALSE(owner->boot.empty());
+        }
+    }
+    EXPECT_FALSE(left.empty());
+    const auto temporariesnow = [&] {
+        std::set<std::string> now;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(base.path() / "Outputs")) {
+            if (istemporary(entry.path())) {
+                now.insert(std::filesystem::relative(entry.path(), base.path()).string());
+            }
+        }
+        return now;
+    };
+    // A run outside the writer's namespace, while it lives, keeps them.
+    {
+        std::ostringstream o;
+        std::ostringstream e;
+        EXPECT_EQ(runmain({"supplysim", base.str()}, o, e), 0) << e.str();
+        EXPECT_EQ(temporariesnow(), left);
+    }
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ::waitpid(outer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(temporariesnow(), left);
+
+    // The next run after its end removes them.
+    std::ostringstream o;
+    std::ostringstream e;
+    EXPECT_EQ(runmain({"supplysim", base.str()}, o, e), 0) << e.str();
+    EXPECT_TRUE(temporariesnow().empty());
+    EXPECT_EQ(outputfiles(base), fresh);
 }
 
 }  // namespace
