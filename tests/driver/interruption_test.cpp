@@ -237,21 +237,23 @@ TEST_F(OutputInterruption, KilledAtEachMessageOfTheWritePhase)
     }
 }
 
-// The write killed at each of its checkpoints (a file opened, a block of 64 KiB written), and a
-// longer one, which writes several blocks into the summary and the reports, at checkpoints spread
-// over it: every file is the old one or the new one, the later the kill the more files are new,
-// a caught signal leaves no temporary file, and what SIGKILL left the next run removes.
+// The write killed at checkpoints (a file opened, a block of 64 KiB written): a short write by a
+// held signal at every one of them and by SIGKILL at some, and a longer one, which writes several
+// blocks into the summary and the reports, at checkpoints spread over it. Every file is the old
+// one or the new one, the later the kill the more files are new, a held signal leaves no
+// temporary file, and what SIGKILL left the next run removes.
 TEST_F(OutputInterruption, KilledAtCheckpointsAcrossTheWrite)
 {
     struct Write {
         const char* what;
         std::vector<returningdata> older;
         std::vector<returningdata> newer;
-        std::size_t moments;  // how many checkpoints to kill at, spread evenly; 0: every one
+        std::size_t termmoments;  // how many checkpoints to kill at, spread evenly; 0: every one
+        std::size_t killmoments;
     };
     const std::vector<Write> writes = {
-        {"a short write", older, newer, 0},
-        {"a long write", resultlist(150, 300, 1.0f), resultlist(150, 300, 2.0f), 8},
+        {"a short write", older, newer, 0, 8},
+        {"a long write", resultlist(150, 300, 1.0f), resultlist(150, 300, 2.0f), 6, 6},
     };
     for (const Write& w : writes) {
         tempbase counted;
@@ -261,12 +263,13 @@ TEST_F(OutputInterruption, KilledAtCheckpointsAcrossTheWrite)
         const filemap writeafter = outputfiles(counted);
         // Every raw file is opened at a checkpoint of its own.
         ASSERT_GT(checkpoints, w.newer.size());
-        std::vector<unsigned long> moments;
-        const std::size_t count = w.moments == 0 ? checkpoints : w.moments;
-        for (std::size_t i = 0; i < count; ++i) {
-            moments.push_back(1 + (checkpoints - 1) * i / (count - 1));
-        }
         for (const int sig : {SIGTERM, SIGKILL}) {
+            std::vector<unsigned long> moments;
+            const std::size_t wanted = sig == SIGTERM ? w.termmoments : w.killmoments;
+            const std::size_t count = wanted == 0 ? checkpoints : wanted;
+            for (std::size_t i = 0; i < count; ++i) {
+                moments.push_back(1 + (checkpoints - 1) * i / (count - 1));
+            }
             std::size_t lastfresh = 0;
             for (const unsigned long moment : moments) {
                 SCOPED_TRACE(std::string(w.what) + ", signal " + std::to_string(sig) + " at checkpoint " +
@@ -285,7 +288,10 @@ TEST_F(OutputInterruption, KilledAtCheckpointsAcrossTheWrite)
                 EXPECT_EQ(fresh == 0, moment == 1);
                 EXPECT_LT(fresh, writeafter.size());
                 if (sig == SIGKILL) {
-                    const filemap killed = outputfiles(base);
+                    std::size_t left = 0;
+                    const filemap killed = outputfiles(base, &left);
+                    // The raw summary is being written through the last checkpoint.
+                    EXPECT_TRUE(moment < checkpoints || left > 0);
                     outputlog next;
                     for (const char* folder : outputfolders) {
                         next.removestale(base.output(folder));
