@@ -9,8 +9,7 @@
 
 namespace supplysim {
 
-outputlog::outputlog()
-    : prefix_(temporaryprefix(processes_.self(), static_cast<long long>(::getpid())))
+outputlog::outputlog() : prefix_(temporaryprefix(processes_.self(), static_cast<long long>(::getpid())))
 {
     // The mask can only be read by setting it; the program has one thread.
     const mode_t mask = ::umask(0);

@@ -68,7 +68,7 @@ private:
     temporaryjudge judge_{processes_};  // of the temporary files that other runs left
     std::map<std::string, int> folders_;
     std::map<std::string, int, std::less<>> temporaries_;  // name (unique in the run) to folder
-    std::string prefix_;  // temporaryprefix of this process
+    std::string prefix_;                                   // temporaryprefix of this process
     unsigned long next_ = 0;
     unsigned long checkpoints_ = 0;  // met so far
     unsigned newfilemode_ = 0666;

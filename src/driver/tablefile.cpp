@@ -127,20 +127,24 @@ tablerefusal lineendrefusal(const std::string& content)
     const std::size_t cellstart = comma == std::string_view::npos ? 0 : comma + 1;
     const std::size_t cellend = std::min(line.find(',', offset), line.size());
     tablerefusal refusal;
-    refusal.line = 1 + static_cast<std::size_t>(std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(linestart), '\n'));
-    refusal.column = 1 + static_cast<std::size_t>(std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(cellstart), ','));
+    refusal.line = 1 + static_cast<std::size_t>(
+                           std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(linestart), '\n'));
+    refusal.column = 1 + static_cast<std::size_t>(
+                             std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(cellstart), ','));
     refusal.value = std::string(line.substr(cellstart, cellend - cellstart));
     const std::size_t afterreturns = content.find_first_not_of('\r', at);
     const std::string save = "; save the table with line feeds (or carriage return and line feed) as line ends";
     if (afterreturns == std::string::npos || content[afterreturns] == '\n') {
-        refusal.reason = "the line ends in more than one carriage return, and its last cell would hold the extra "
-                         "ones: its line ends were likely converted to Windows ones twice" +
-                         save;
+        refusal.reason =
+            "the line ends in more than one carriage return, and its last cell would hold the extra "
+            "ones: its line ends were likely converted to Windows ones twice" +
+            save;
     } else {
-        refusal.reason = "the line holds a carriage return without a line feed after it, and the text after it "
-                         "would read as part of this line: the table likely has old Mac line ends (carriage "
-                         "returns alone)" +
-                         save;
+        refusal.reason =
+            "the line holds a carriage return without a line feed after it, and the text after it "
+            "would read as part of this line: the table likely has old Mac line ends (carriage "
+            "returns alone)" +
+            save;
     }
     return refusal;
 }

@@ -83,10 +83,7 @@ std::optional<processid> temporarywriter(std::string_view name);
 // Anything that cannot be read keeps the file.
 class temporaryjudge {
 public:
-    explicit temporaryjudge(processtable& processes)
-        : processes_(processes)
-    {
-    }
+    explicit temporaryjudge(processtable& processes) : processes_(processes) {}
 
     // `name` is a temporary file's name, and its writer is no longer alive.
     bool stale(std::string_view name);

@@ -276,8 +276,8 @@ TEST_F(OutputInterruption, KilledAtCheckpointsAcrossTheWrite)
                              std::to_string(moment) + " of " + std::to_string(checkpoints));
                 tempbase base;
                 ASSERT_TRUE(writeall(base, w.older));
-                const int status = inchild([&] { writeall(base, w.newer, signalatcheckpoint(sig, moment)); },
-                                           [](pid_t) {});
+                const int status =
+                    inchild([&] { writeall(base, w.newer, signalatcheckpoint(sig, moment)); }, [](pid_t) {});
                 ASSERT_TRUE(WIFSIGNALED(status));
                 EXPECT_EQ(WTERMSIG(status), sig);
                 const std::size_t fresh = expectoldornew(base, writebefore, writeafter, sig);
@@ -486,8 +486,8 @@ TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
         entries.push_back({name(self->boot, livepid, livestart.start), regular, false});
         entries.push_back({name(self->boot, livepid, livestart.start + 1), regular, true});  // its PID reused
         entries.push_back({name(self->boot, self->pid, self->start), regular, false});
-        entries.push_back({name(std::string(self->boot.rbegin(), self->boot.rend()), livepid, livestart.start),
-                           regular, self->boot != std::string(self->boot.rbegin(), self->boot.rend())});
+        entries.push_back({name(std::string(self->boot.rbegin(), self->boot.rend()), livepid, livestart.start), regular,
+                           self->boot != std::string(self->boot.rbegin(), self->boot.rend())});
         entries.push_back({name(self->boot, endedpid, livestart.start) + ".csv", regular, false});
     }
     for (const bool refused : {true, false}) {

@@ -43,9 +43,9 @@ TEST(InputFiles, CarriageReturnsThatEndNoLine)
     };
     const std::vector<Case> cases = {
         {"", cause::none},
-        {"h\r\nl\r\n", cause::none},        // Windows line ends
-        {"h\r\nl\nm\r\n", cause::none},     // Windows and Linux line ends mixed
-        {"h\r", cause::none},               // a carriage return as the text's last byte
+        {"h\r\nl\r\n", cause::none},     // Windows line ends
+        {"h\r\nl\nm\r\n", cause::none},  // Windows and Linux line ends mixed
+        {"h\r", cause::none},            // a carriage return as the text's last byte
         {"h\nl,m\r", cause::none},
         {"h\nl\n\r", cause::none},
         {"h\rl", cause::macends, 1, 1, "h\rl"},

@@ -131,7 +131,9 @@ TEST(TemporaryWriters, AWriterIsJudgedDeadOnlyWhenThatIsSure)
         {"this namespace, its process unreadable", writer(me.boot, me.pidns, 70, 1000), false,
          [](scriptedprocesses& s) { s.starts[70] = startlookup{}; }},
         {"another namespace, alive", writer(me.boot, child, 1, 1000), false,
-         [&](scriptedprocesses& s) { s.visible->push_back({child, 1, 1000, false}); }},
+         [&](scriptedprocesses& s) {
+             s.visible->push_back({child, 1, 1000, false});
+         }},
         {"another namespace that /proc shows, without it", writer(me.boot, child, 1, 1000), true,
          [&](scriptedprocesses& s) {
              s.visible->push_back({child, 2, 1000, false});
@@ -147,8 +149,7 @@ TEST(TemporaryWriters, AWriterIsJudgedDeadOnlyWhenThatIsSure)
              s.visible->push_back(kernelthread);
              s.visible->push_back({0, 1, 1000, false});
          }},
-        {"another namespace, a process of an unknown PID there that may be it", writer(me.boot, child, 1, 1000),
-         false,
+        {"another namespace, a process of an unknown PID there that may be it", writer(me.boot, child, 1, 1000), false,
          [&](scriptedprocesses& s) {
              s.visible->push_back(kernelthread);
              s.visible->push_back({child, 0, 1000, false});
@@ -225,7 +226,8 @@ TEST(TemporaryWriters, ThisSystemTellsThisProcess)
     ASSERT_TRUE(all.has_value());
     bool found = false;
     for (const visibleprocess& p : *all) {
-        found = found || (p.pidns == self->pidns && p.start == self->start && (!system.ownview() || p.pid == self->pid));
+        found = found ||
+                (p.pidns == self->pidns && p.start == self->start && (!system.ownview() || p.pid == self->pid));
     }
     EXPECT_TRUE(found);
     temporaryjudge judge(system);

@@ -390,18 +390,22 @@ TEST(RunRefusal, CarriageReturnsThatEndNoLine)
         return text;
     };
     const auto lastbyte = [](const std::string& text) { return text.substr(0, text.size() - 1) + "\r"; };
-    const std::string macends = "the line holds a carriage return without a line feed after it, and the text after "
-                                "it would read as part of this line: the table likely has old Mac line ends "
-                                "(carriage returns alone); save the table with line feeds (or carriage return and "
-                                "line feed) as line ends";
-    const std::string doubled = "the line ends in more than one carriage return, and its last cell would hold the "
-                                "extra ones: its line ends were likely converted to Windows ones twice; save the "
-                                "table with line feeds (or carriage return and line feed) as line ends";
+    const std::string macends =
+        "the line holds a carriage return without a line feed after it, and the text after "
+        "it would read as part of this line: the table likely has old Mac line ends "
+        "(carriage returns alone); save the table with line feeds (or carriage return and "
+        "line feed) as line ends";
+    const std::string doubled =
+        "the line ends in more than one carriage return, and its last cell would hold the "
+        "extra ones: its line ends were likely converted to Windows ones twice; save the "
+        "table with line feeds (or carriage return and line feed) as line ends";
     inputset linefeeds;
-    linefeeds.mine += "Asia,China,Shanxi,Coal,Hard,3,1960,2,10,20,30,1980,0.05,5,2,5,2000\n"
-                  "Asia,Japan,Kyushu,Coal,Hard,4,1965,2,10,20,30,1980,0.05,5,2,5,1000\n";
-    linefeeds.field += "Asia,India,South,Oil,Conv,5,1955,0.5,2,0.1,0.6,1.0,20,300,12,1.5,1500\n"
-                   "Europe,Norway,North,Oil,Conv,6,1960,0.5,2,0.1,0.6,1.0,20,300,12,1.5,1000\n";
+    linefeeds.mine +=
+        "Asia,China,Shanxi,Coal,Hard,3,1960,2,10,20,30,1980,0.05,5,2,5,2000\n"
+        "Asia,Japan,Kyushu,Coal,Hard,4,1965,2,10,20,30,1980,0.05,5,2,5,1000\n";
+    linefeeds.field +=
+        "Asia,India,South,Oil,Conv,5,1955,0.5,2,0.1,0.6,1.0,20,300,12,1.5,1500\n"
+        "Europe,Norway,North,Oil,Conv,6,1960,0.5,2,0.1,0.6,1.0,20,300,12,1.5,1000\n";
     tempbase reference;
     writeinputs(linefeeds, reference);
     const runresult expected = runon(reference);
@@ -417,18 +421,22 @@ TEST(RunRefusal, CarriageReturnsThatEndNoLine)
         std::array<std::string, 3> refusal;
     };
     const std::vector<Case> cases = {
-        {"carriage returns only", [&](const std::string& t) { return lineends(t, "\r"); },
+        {"carriage returns only",
+         [&](const std::string& t) { return lineends(t, "\r"); },
          {":1:2: value '0.1\\x0dp2': " + macends, ":1:17: value 'k\\x0dEurope': " + macends,
           ":1:17: value 'k\\x0dAsia': " + macends}},
         {"a line feed after the first line, carriage returns after the others",
          [&](const std::string& t) { return lineends(t, "\r", 1); },
          {":2:2: value '0\\x0dp3': " + macends, ":2:17: value '3000\\x0dAsia': " + macends,
           ":2:17: value '2000\\x0dAsia': " + macends}},
-        {"a carriage return inside line 3", inline3,
+        {"a carriage return inside line 3",
+         inline3,
          {":3:2: value '1.\\x0d0': " + macends, ":3:2: value 'Ch\\x0dina': " + macends,
           ":3:2: value 'In\\x0ddia': " + macends}},
-        {"two carriage returns before every line feed", [&](const std::string& t) { return lineends(t, "\r\r\n"); },
-         {":1:2: value '0.1\\x0d': " + doubled, ":1:17: value 'k\\x0d': " + doubled, ":1:17: value 'k\\x0d': " + doubled}},
+        {"two carriage returns before every line feed",
+         [&](const std::string& t) { return lineends(t, "\r\r\n"); },
+         {":1:2: value '0.1\\x0d': " + doubled, ":1:17: value 'k\\x0d': " + doubled,
+          ":1:17: value 'k\\x0d': " + doubled}},
         {"Windows line ends", [&](const std::string& t) { return lineends(t, "\r\n"); }, {}},
         {"Windows and Linux line ends mixed", mixed, {}},
         {"a carriage return in place of the final line feed", lastbyte, {}},
