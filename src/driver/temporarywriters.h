@@ -16,7 +16,8 @@ struct processid {
     unsigned long long pidns = 0;  // the inode of its PID namespace
     long long pid = 0;             // its PID in that namespace
     unsigned long long start = 0;  // its start time in clock ticks after boot, which tells it from a
-                                   // later process of the same PID
+                                   // later process of the same PID (or of a later namespace
+                                   // given the same inode)
 };
 
 // A process that this run's /proc shows.
