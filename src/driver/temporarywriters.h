@@ -96,11 +96,11 @@ private:
     bool deadelsewhere(const processid& writer);
 
     processtable& processes_;
-    bool selfread_ = false;
-    std::optional<processid> self_;
-    bool ownview_ = false;
-    bool listed_ = false;
-    std::optional<std::vector<visibleprocess>> visible_;
+    bool selfread_ = false;                               // self_ and ownview_ have been read
+    std::optional<processid> self_;                       // this process, as its own names tell it
+    bool ownview_ = false;                                // /proc shows this process's namespace
+    bool listed_ = false;                                 // visible_ has been read
+    std::optional<std::vector<visibleprocess>> visible_;  // every process /proc showed then
 };
 
 // Removes from the folder the regular files whose names the judge finds stale. Anything that
