@@ -43,7 +43,8 @@ std::string basedirproblem(const std::string& basedir)
 
 // The run on a base directory that is a folder: read, check, run, write, then what the run
 // stopped and what it could not compute.
-int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err, const runlimits& limits)
+int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err, const runlimits& limits,
+              const outputhooks& hooks)
 {
     const inputtables tables = readinputtables(basedir, out, err);
     const std::vector<inputproblem> problems = validateinputs(tables, limits);
@@ -61,7 +62,7 @@ int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err, 
     std::vector<stoppedrecord> stopped;
     const std::vector<returningdata> results =
         completemodel(std::move(arguments), out, stopped, productionmodels{}, limits);
-    const bool written = writeoutputs(basedir, results, out, err);
+    const bool written = writeoutputs(basedir, results, out, err, hooks);
     if (!stopped.empty()) {
         out.flush();
         for (const stoppedrecord& record : stopped) {
@@ -83,7 +84,8 @@ int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err, 
 
 // The command line: usage, the echo of the base directory, the warning for further arguments and
 // the refusal of a base directory that is not a folder, then the run.
-int runbase(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const runlimits& limits)
+int runbase(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const runlimits& limits,
+            const outputhooks& hooks)
 {
     if (args.size() < 2) {
         err << usage;
@@ -112,7 +114,7 @@ int runbase(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "supplysim: error: the base directory " << basedir << " " << folder << "\n";
         return 1;
     }
-    return runfolder(basedir, out, err, limits);
+    return runfolder(basedir, out, err, limits, hooks);
 }
 
 // The one line of a run that an exception ended.
@@ -139,10 +141,11 @@ int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return runmain(args, out, err, runlimits{});
 }
 
-int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const runlimits& limits)
+int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const runlimits& limits,
+            const outputhooks& hooks)
 {
     try {
-        return runbase(args, out, err, limits);
+        return runbase(args, out, err, limits, hooks);
     } catch (const std::bad_alloc&) {
         reportfailure(out, err, "out of memory");
     } catch (const std::exception& e) {

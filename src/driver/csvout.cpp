@@ -108,8 +108,8 @@ void csvfile::open()
         if (replaceable) {
             fd_ = log_->createtemporary(folder_, temporary_);
             int error = fd_ < 0 ? errno : 0;
-            if (fd_ >= 0 && log_->temporaryhook) {
-                error = log_->temporaryhook();
+            if (fd_ >= 0 && log_->hooks.temporary) {
+                error = log_->hooks.temporary();
                 if (error != 0) {
                     finish(ending::discard);
                     temporary_.clear();

@@ -66,7 +66,7 @@ struct inputtables {
     bool minefound = false;
     bool fieldfound = false;
     // Why a table that is there was not read (it cannot be opened or read, is not a regular file,
-    // has old Mac line ends, is too large); empty otherwise.
+    // has a carriage return that ends no line, is too large); empty otherwise.
     tablerefusal interactionrefusal;
     tablerefusal minerefusal;
     tablerefusal fieldrefusal;

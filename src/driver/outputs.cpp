@@ -59,16 +59,17 @@ void writesummaryrows(outputstate& state, checkedfile& summary, std::ostream& ou
 }  // namespace
 
 bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& results, std::ostream& out,
-                  std::ostream& err)
+                  std::ostream& err, const outputhooks& hooks)
 {
     outputstate state;
+    state.log.hooks = hooks;
     state.outputsdir = basedir + "/" + "Outputs/";
     state.results = &results;
     const bool gridbuilt = preparestate(state, err);
 
     // What runs that were killed while they wrote left behind.
     for (const char* folder : {"", "Raw_Outputs/", "Countries/", "Continents/", "Minerals/"}) {
-        removestaletemporaries(state.outputsdir + folder);
+        state.log.removestale(state.outputsdir + folder);
     }
     writerawfiles(state, out, err);
     if (gridbuilt) {

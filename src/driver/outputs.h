@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/outputlog.h"
 #include "runs/records.h"
 
 namespace supplysim {
@@ -15,10 +16,10 @@ namespace supplysim {
 // writing what it can. Returns true when every file was written; otherwise every file that was
 // not is named on err. Each file is replaced whole (see csvfile, csvout.h): one that fails, or
 // an interrupted run, leaves it as it was. First removes from the output folders the temporary
-// files of runs that were killed (see removestaletemporaries, outputlog.h). Every row of the raw
+// files of runs that were killed (see outputlog::removestale). Every row of the raw
 // summary and of the reports that holds a number that is not finite is named on err after them,
-// and makes the result false too; the files are written all the same.
+// and makes the result false too; the files are written all the same. `hooks`: a test's.
 bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& results, std::ostream& out,
-                  std::ostream& err);
+                  std::ostream& err, const outputhooks& hooks = {});
 
 }  // namespace supplysim

@@ -141,6 +141,9 @@ inputproblem refusalproblem(const std::string& file, const tablerefusal& refusal
     inputproblem p;
     p.file = file;
     p.line = refusal.line;
+    p.column = refusal.column;
+    p.hasvalue = refusal.column > 0;
+    p.value = refusal.value;
     p.reason = refusal.reason;
     return p;
 }

@@ -1,7 +1,10 @@
 #include "driver/tablefile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
@@ -86,7 +89,7 @@ tablerefusal openrefusal(int error)
     if (error == ENOENT || error == ENOTDIR) {
         return {};
     }
-    return {0, unreadablereason("opened", error)};
+    return {.reason = unreadablereason("opened", error)};
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -104,18 +107,46 @@ struct descriptor {
 
 tablerefusal lineendrefusal(const std::string& content)
 {
-    const std::size_t feed = content.find('\n');
-    std::size_t length = feed == std::string::npos ? content.size() : feed;
-    if (feed != std::string::npos && length > 0 && content[length - 1] == '\r') {
-        --length;
+    const std::size_t size = content.size();
+    std::size_t at = content.find('\r');
+    while (at != std::string::npos && (at + 1 == size || content[at + 1] == '\n')) {
+        at = content.find('\r', at + 1);
     }
-    const std::size_t ret = content.find('\r');
-    if (ret == std::string::npos || ret + 1 >= length) {
+    if (at == std::string::npos) {
         return {};
     }
-    return {0, "the table has old Mac line ends (carriage returns without line feeds): its first line holds a "
-               "carriage return followed by more text, and the whole table would read as that one line; save it "
-               "with line feeds (or carriage return and line feed) as line ends"};
+    // The line and the cell of the carriage return, as the lines and cells of the text are read.
+    const std::size_t linestart = at == 0 ? 0 : content.rfind('\n', at - 1) + 1;  // npos + 1 is 0
+    std::size_t lineend = std::min(content.find('\n', at), size);
+    if (lineend < size && content[lineend - 1] == '\r') {
+        --lineend;
+    }
+    const std::string_view line = std::string_view(content).substr(linestart, lineend - linestart);
+    const std::size_t offset = at - linestart;
+    const std::size_t comma = line.rfind(',', offset);
+    const std::size_t cellstart = comma == std::string_view::npos ? 0 : comma + 1;
+    const std::size_t cellend = std::min(line.find(',', offset), line.size());
+    tablerefusal refusal;
+    refusal.line = 1 + static_cast<std::size_t>(
+                           std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(linestart), '\n'));
+    refusal.column = 1 + static_cast<std::size_t>(
+                             std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(cellstart), ','));
+    refusal.value = std::string(line.substr(cellstart, cellend - cellstart));
+    const std::size_t afterreturns = content.find_first_not_of('\r', at);
+    const std::string save = "; save the table with line feeds (or carriage return and line feed) as line ends";
+    if (afterreturns == std::string::npos || content[afterreturns] == '\n') {
+        refusal.reason =
+            "the line ends in more than one carriage return, and its last cell would hold the extra "
+            "ones: its line ends were likely converted to Windows ones twice" +
+            save;
+    } else {
+        refusal.reason =
+            "the line holds a carriage return without a line feed after it, and the text after it "
+            "would read as part of this line: the table likely has old Mac line ends (carriage "
+            "returns alone)" +
+            save;
+    }
+    return refusal;
 }
 
 tablerefusal cellcountrefusal(const std::string& content)
@@ -126,7 +157,8 @@ tablerefusal cellcountrefusal(const std::string& content)
         if (c == ',' || c == '\n') {
             ++cells;
             if (cells > maxtablecells) {
-                return {line, "the table passes " + std::to_string(maxtablecells) +
+                return {.line = line,
+                        .reason = "the table passes " + std::to_string(maxtablecells) +
                                   " cells at this line (a cell for every comma and every line); a table may "
                                   "hold at most that many"};
             }

@@ -1,5 +1,6 @@
 // Reading a table file into lines: where it is, what is refused before its lines are taken (not a
-// regular file, unreadable, too large, old Mac line ends), and how its text splits into lines.
+// regular file, unreadable, too large, a carriage return that ends no line), and how its text
+// splits into lines.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +14,12 @@ namespace supplysim {
 inline constexpr std::size_t maxtablebytes = 16 * 1024 * 1024;
 inline constexpr std::size_t maxtablecells = 2 * 1024 * 1024;
 
-// Why a table file that exists was not read: the reason, and the line it concerns (0: none).
+// Why a table file that exists was not read: the reason, and the line and cell it concerns.
 struct tablerefusal {
-    std::size_t line = 0;
-    std::string reason;
+    std::size_t line = 0;    // 0: none
+    std::size_t column = 0;  // 0: none; else the cell's text is `value`
+    std::string value{};
+    std::string reason{};
     bool refused() const { return !reason.empty(); }
 };
 
@@ -31,14 +34,18 @@ std::vector<std::string> splittextlines(const std::string& content);
 // final empty line, an empty file one empty line, a file that is not there (or a directory)
 // none. A carriage return before a line feed belongs to the line end. A file that is not a
 // regular file (a FIFO, a device, a socket) is not opened, and one that is there but cannot be
-// opened or read (a link loop, no permission, a read error), one with old Mac line ends
-// (lineendrefusal) and one larger than maxtablebytes or maxtablecells are not split into lines:
+// opened or read (a link loop, no permission, a read error), one with a carriage return that
+// does not end a line (lineendrefusal) and one larger than maxtablebytes or maxtablecells are not split into lines:
 // each gives no lines and the reason in `refusal`.
 std::vector<std::string> readtextlines(const std::string& path, bool& opened, tablerefusal& refusal);
 
-// A text whose first line (up to the first line feed, the carriage return before it not counted)
-// holds a carriage return followed by more text: the refusal of it (a whole-table one), or none.
-// Such a table has old Mac line ends, and a getline loop would read it as one line.
+// The refusal of a text that holds a carriage return with neither a line feed nor the end of the
+// text after it, named at the first such one (its line, and the cell it falls in, as
+// splittextlines and a split on "," make them), or none. A line feed ends a line and one carriage
+// return before it belongs to the line end; a carriage return anywhere else would either join
+// what follows it to its line (old Mac line ends, carriage returns alone) or, doubled before a
+// line feed (line ends converted twice), stay in the line's last cell. The one exception, a
+// carriage return that is the text's last byte, stays in the last line as it always has.
 tablerefusal lineendrefusal(const std::string& content);
 
 // Where a text passes maxtablecells (a cell for every comma and every line): the refusal of it, or

@@ -51,7 +51,7 @@ TEST(Csvout, ATemporaryThatCannotBeMadeWritesInPlaceOnlyWhereThatCanWork)
         const std::string path = base.output("Raw_Summary.csv");
         std::ofstream(path) << "old\n";
         outputlog log;
-        log.temporaryhook = [&] { return f.error; };
+        log.hooks.temporary = [&] { return f.error; };
         std::ostringstream doh;
         csvfile file(path, filename::allowed, &doh, log);
         EXPECT_EQ(file.isopen(), f.inplace);
@@ -72,12 +72,12 @@ TEST(Csvout, AnOpenThatThrowsLeavesNoTemporaryFile)
     const std::string path = base.output("Raw_Summary.csv");
     std::ofstream(path) << "old\n";
     outputlog log;
-    log.temporaryhook = []() -> int { throw std::bad_alloc(); };
+    log.hooks.temporary = []() -> int { throw std::bad_alloc(); };
     std::ostringstream doh;
     EXPECT_THROW(csvfile(path, filename::allowed, &doh, log), std::bad_alloc);
     EXPECT_EQ(base.read("Raw_Summary.csv"), "old\n");
     EXPECT_EQ(strays(base.path() / "Outputs").size(), 4u);
-    log.temporaryhook = nullptr;
+    log.hooks.temporary = nullptr;
     csvfile next(path, filename::allowed, &doh, log);
     next.text("new\n");
     next.close();

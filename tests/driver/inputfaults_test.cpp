@@ -88,26 +88,5 @@ TEST(InputFaults, NonAsciiTitlesAreKeptByteForByte)
     EXPECT_EQ(tables.fieldsets[0].title, "\xc3\x85sia+K\xc3\xb6ln+\xe5\x8c\x97+Oil+Conv+1");
 }
 
-// Old Mac line ends are told by the first line: a carriage return there with more text after
-// it. The carriage return of a Windows line end, one that ends the text, and one on a later line
-// are not.
-TEST(InputFaults, OldMacLineEndsAreToldByTheFirstLine)
-{
-    struct Case {
-        std::string text;
-        bool refused;
-    };
-    const std::vector<Case> cases = {
-        {"h\rl", true},         {"h\rl\n", true},      {"\rl", true},         {"h\r\rl\r\n", true},
-        {"h\r\nl\r\n", false}, {"h\r", false},        {"h\r\r\nl", false},  {"h\nl\rl", false},
-        {"", false},            {"h\n\rl", false},
-    };
-    for (const Case& c : cases) {
-        const tablerefusal refusal = lineendrefusal(c.text);
-        EXPECT_EQ(refusal.refused(), c.refused) << testing::PrintToString(c.text);
-        EXPECT_EQ(refusal.line, 0u);
-    }
-}
-
 }  // namespace
 }  // namespace supplysim

@@ -3,24 +3,26 @@
 // run removes it.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "driver/app.h"
 #include "driver/outputs.h"
+#include "driver/temporarywriters.h"
 #include "support/endedprocess.h"
 #include "support/tempdir.h"
 
@@ -33,6 +35,9 @@ using testsupport::readwhole;
 using testsupport::tempbase;
 
 using filemap = std::map<std::string, std::string>;
+
+// The folders under a base directory that a run writes into.
+const char* const outputfolders[] = {"", "Raw_Outputs/", "Countries/", "Continents/", "Minerals/"};
 
 // A temporary name has no ".csv", which every result file name ends in.
 bool istemporary(const std::filesystem::path& path)
@@ -91,11 +96,34 @@ std::vector<returningdata> resultlist(int records, int years, float scale)
     return results;
 }
 
-bool writeall(const tempbase& base, const std::vector<returningdata>& results)
+bool writeall(const tempbase& base, const std::vector<returningdata>& results, const outputhooks& hooks = {})
 {
     std::ostringstream out;
     std::ostringstream err;
-    return writeoutputs(base.str(), results, out, err);
+    return writeoutputs(base.str(), results, out, err, hooks);
+}
+
+// Hooks that raise `sig` in the writer's own process at its checkpoint `moment`: as if the signal
+// came from outside just before it (a signal that is held acts there).
+outputhooks signalatcheckpoint(int sig, unsigned long moment)
+{
+    outputhooks hooks;
+    hooks.checkpoint = [sig, moment](unsigned long n) {
+        if (n == moment) {
+            ::raise(sig);
+        }
+    };
+    return hooks;
+}
+
+// How many checkpoints writing the results over `base` meets; the base is then written.
+unsigned long checkpointsof(const tempbase& base, const std::vector<returningdata>& results)
+{
+    unsigned long met = 0;
+    outputhooks counting;
+    counting.checkpoint = [&met](unsigned long n) { met = n; };
+    EXPECT_TRUE(writeall(base, results, counting));
+    return met;
 }
 
 // A standard output that raises a signal in its own process when its n-th line ends.
@@ -209,51 +237,72 @@ TEST_F(OutputInterruption, KilledAtEachMessageOfTheWritePhase)
     }
 }
 
-// A longer write, killed at moments spread over the time it takes.
-TEST_F(OutputInterruption, KilledAtMomentsAcrossALongWrite)
+// The write killed at checkpoints (a file opened, a block of 64 KiB written): a short write by a
+// held signal at every one of them and by SIGKILL at some, and a longer one, which writes several
+// blocks into the summary and the reports, at checkpoints spread over it. Every file is the old
+// one or the new one, the later the kill the more files are new, a held signal leaves no
+// temporary file, and what SIGKILL left the next run removes.
+TEST_F(OutputInterruption, KilledAtCheckpointsAcrossTheWrite)
 {
-    const std::vector<returningdata> large = resultlist(300, 200, 2.0f);
-    const std::vector<returningdata> largeolder = resultlist(300, 200, 1.0f);
-    tempbase timing;
-    ASSERT_TRUE(writeall(timing, largeolder));
-    const filemap largebefore = outputfiles(timing);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(writeall(timing, large));
-    const auto duration = std::chrono::steady_clock::now() - start;
-    const filemap largeafter = outputfiles(timing);
-
-    bool mixed = false;
-    for (const int sig : {SIGTERM, SIGKILL}) {
-        for (const int percent : {5, 25, 50, 75, 95}) {
-            SCOPED_TRACE("signal " + std::to_string(sig) + " at " + std::to_string(percent) + "%");
-            tempbase base;
-            ASSERT_TRUE(writeall(base, largeolder));
-            int ready[2];
-            ASSERT_EQ(::pipe(ready), 0);
-            const int status = inchild(
-                [&] {
-                    std::ostringstream out;
-                    std::ostringstream err;
-                    const char go = 'g';
-                    (void)!::write(ready[1], &go, 1);
-                    writeoutputs(base.str(), large, out, err);
-                },
-                [&](pid_t child) {
-                    char go = 0;
-                    (void)!::read(ready[0], &go, 1);
-                    std::this_thread::sleep_for(duration * percent / 100);
-                    ::kill(child, sig);
-                });
-            ::close(ready[0]);
-            ::close(ready[1]);
-            const std::size_t fresh = expectoldornew(base, largebefore, largeafter, sig);
-            if (WIFSIGNALED(status)) {
-                EXPECT_EQ(WTERMSIG(status), sig);
+    struct Write {
+        const char* what;
+        std::vector<returningdata> older;
+        std::vector<returningdata> newer;
+        std::size_t termmoments;  // how many checkpoints to kill at, spread evenly; 0: every one
+        std::size_t killmoments;
+    };
+    const std::vector<Write> writes = {
+        {"a short write", older, newer, 0, 8},
+        {"a long write", resultlist(150, 300, 1.0f), resultlist(150, 300, 2.0f), 6, 6},
+    };
+    for (const Write& w : writes) {
+        tempbase counted;
+        ASSERT_TRUE(writeall(counted, w.older));
+        const filemap writebefore = outputfiles(counted);
+        const unsigned long checkpoints = checkpointsof(counted, w.newer);
+        const filemap writeafter = outputfiles(counted);
+        // Every raw file is opened at a checkpoint of its own.
+        ASSERT_GT(checkpoints, w.newer.size());
+        for (const int sig : {SIGTERM, SIGKILL}) {
+            std::vector<unsigned long> moments;
+            const std::size_t wanted = sig == SIGTERM ? w.termmoments : w.killmoments;
+            const std::size_t count = wanted == 0 ? checkpoints : wanted;
+            for (std::size_t i = 0; i < count; ++i) {
+                moments.push_back(1 + (checkpoints - 1) * i / (count - 1));
             }
-            mixed = mixed || (fresh > 0 && fresh < largeafter.size());
+            std::size_t lastfresh = 0;
+            for (const unsigned long moment : moments) {
+                SCOPED_TRACE(std::string(w.what) + ", signal " + std::to_string(sig) + " at checkpoint " +
+                             std::to_string(moment) + " of " + std::to_string(checkpoints));
+                tempbase base;
+                ASSERT_TRUE(writeall(base, w.older));
+                const int status =
+                    inchild([&] { writeall(base, w.newer, signalatcheckpoint(sig, moment)); }, [](pid_t) {});
+                ASSERT_TRUE(WIFSIGNALED(status));
+                EXPECT_EQ(WTERMSIG(status), sig);
+                const std::size_t fresh = expectoldornew(base, writebefore, writeafter, sig);
+                EXPECT_GE(fresh, lastfresh);
+                lastfresh = fresh;
+                // The first checkpoint opens the first raw file; the raw summary is put in place
+                // after the last.
+                EXPECT_EQ(fresh == 0, moment == 1);
+                EXPECT_LT(fresh, writeafter.size());
+                if (sig == SIGKILL) {
+                    std::size_t left = 0;
+                    const filemap killed = outputfiles(base, &left);
+                    // The raw summary is being written through the last checkpoint.
+                    EXPECT_TRUE(moment < checkpoints || left > 0);
+                    outputlog next;
+                    for (const char* folder : outputfolders) {
+                        next.removestale(base.output(folder));
+                    }
+                    std::size_t temporaries = 0;
+                    EXPECT_EQ(outputfiles(base, &temporaries), killed);
+                    EXPECT_EQ(temporaries, 0u);
+                }
+            }
         }
     }
-    EXPECT_TRUE(mixed) << "no kill landed inside the write phase";
 }
 
 // A file that cannot be written whole keeps what it held, the others are replaced; with a limit
@@ -390,12 +439,16 @@ pid_t waitingprocess(int (&stop)[2])
 }
 
 // Temporary files that runs left behind: a run that writes its outputs removes those of ended
-// processes from every output folder, and nothing else; a refused run touches none.
+// processes from every output folder, and nothing else; a refused run touches none. Names of the
+// earlier form are judged by their PID alone; those of the current form by the boot, the
+// namespace, the PID and the start time of their writer.
 TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
 {
     int stop[2];
-    const std::string ended = std::to_string(endedprocess());
-    const std::string live = std::to_string(waitingprocess(stop));
+    const pid_t endedpid = endedprocess();
+    const pid_t livepid = waitingprocess(stop);
+    const std::string ended = std::to_string(endedpid);
+    const std::string live = std::to_string(livepid);
     const std::string own = std::to_string(::getpid());
     enum kind { regular, folder, link };
     struct entry {
@@ -403,7 +456,7 @@ TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
         kind what;
         bool removed;  // by a run that writes its outputs
     };
-    const std::vector<entry> entries = {
+    std::vector<entry> entries = {
         {".supplysim-" + ended + "-0", regular, true},
         {".supplysim-" + ended + "-4567", regular, true},
         {".supplysim-" + live + "-0", regular, false},
@@ -422,7 +475,21 @@ TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
         {".supplysim-" + ended + "-2", folder, false},
         {".supplysim-" + ended + "-3", link, false},
     };
-    const char* folders[] = {"", "Raw_Outputs/", "Countries/", "Continents/", "Minerals/"};
+    systemprocesses system;
+    if (const std::optional<processid> self = system.self()) {
+        const startlookup livestart = system.startof(livepid);
+        ASSERT_EQ(livestart.state, startlookup::result::found);
+        const auto name = [&](std::string boot, long long pid, unsigned long long start) {
+            return temporaryprefix(processid{std::move(boot), self->pidns, pid, start}, pid) + "5";
+        };
+        entries.push_back({name(self->boot, endedpid, livestart.start), regular, true});
+        entries.push_back({name(self->boot, livepid, livestart.start), regular, false});
+        entries.push_back({name(self->boot, livepid, livestart.start + 1), regular, true});  // its PID reused
+        entries.push_back({name(self->boot, self->pid, self->start), regular, false});
+        entries.push_back({name(std::string(self->boot.rbegin(), self->boot.rend()), livepid, livestart.start), regular,
+                           self->boot != std::string(self->boot.rbegin(), self->boot.rend())});
+        entries.push_back({name(self->boot, endedpid, livestart.start) + ".csv", regular, false});
+    }
     for (const bool refused : {true, false}) {
         SCOPED_TRACE(refused ? "a refused run" : "a run that writes its outputs");
         tempbase base;
@@ -430,7 +497,7 @@ TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
         if (refused) {
             base.input("Field", "header\nAsia,China,North,Oil,Conv,1,1950,0.5,-1,0.1,0.6,1.0,20,300,12,1.5,2000\n");
         }
-        for (const char* f : folders) {
+        for (const char* f : outputfolders) {
             for (const entry& e : entries) {
                 const std::filesystem::path path = base.path() / "Outputs" / f / e.name;
                 if (e.what == regular) {
@@ -446,7 +513,7 @@ TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
         std::ostringstream err;
         EXPECT_EQ(runmain({"supplysim", base.str()}, out, err), refused ? 1 : 0) << err.str();
         EXPECT_EQ(base.exists("Raw_Summary.csv"), !refused);
-        for (const char* f : folders) {
+        for (const char* f : outputfolders) {
             for (const entry& e : entries) {
                 const std::filesystem::path path = base.path() / "Outputs" / f / e.name;
                 EXPECT_EQ(std::filesystem::symlink_status(path).type() == std::filesystem::file_type::not_found,
@@ -456,7 +523,128 @@ TEST(StaleTemporaries, ARunRemovesThoseOfEndedProcessesOnly)
         }
     }
     ::close(stop[1]);
-    ::waitpid(std::stoi(live), nullptr, 0);
+    ::waitpid(livepid, nullptr, 0);
+}
+
+// Reads one pid_t from a pipe; 0 when the writer closed it first.
+pid_t readpid(int fd)
+{
+    pid_t pid = 0;
+    return ::read(fd, &pid, sizeof pid) == static_cast<ssize_t>(sizeof pid) ? pid : 0;
+}
+
+// The program run as PID 1 of a PID namespace of its own with a /proc of that namespace (as under
+// `unshare -p -f --mount-proc`), stopped at its last checkpoint, while the raw summary is being
+// written, and killed there: its temporary files are kept while it lives, by a run outside its
+// namespace too, and the next run after its end removes them. (A name of the earlier form,
+// ".supplysim-1-N", was kept for ever: PID 1 is always alive.)
+TEST(StaleTemporaries, OfAWriterKilledInAPidNamespaceOfItsOwn)
+{
+    tempbase base;
+    copyexampleinputs(base);
+    unsigned long checkpoints = 0;
+    outputhooks counting;
+    counting.checkpoint = [&checkpoints](unsigned long n) { checkpoints = n; };
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runmain({"supplysim", base.str()}, out, err, runlimits{}, counting), 0) << err.str();
+    const filemap fresh = outputfiles(base);
+
+    int writer[2];   // the writer's PID, as this namespace numbers it
+    int stopped[2];  // a byte once the writer has stopped at its checkpoint
+    ASSERT_EQ(::pipe(writer), 0);
+    ASSERT_EQ(::pipe(stopped), 0);
+    constexpr int notpermitted = 77;
+    const pid_t outer = ::fork();
+    if (outer == 0) {
+        ::close(writer[0]);
+        ::close(stopped[0]);
+        // A private copy of the mounts, so that the /proc mounted below stays in it.
+        if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            ::_exit(notpermitted);
+        }
+        const pid_t first = ::fork();
+        if (first == 0) {
+            if (::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
+                ::_exit(notpermitted);
+            }
+            outputhooks stop;
+            stop.checkpoint = [&](unsigned long n) {
+                if (n == checkpoints) {
+                    (void)!::write(stopped[1], "s", 1);
+                    while (true) {
+                        ::pause();
+                    }
+                }
+            };
+            std::ostringstream o;
+            std::ostringstream e;
+            runmain({"supplysim", base.str()}, o, e, runlimits{}, stop);
+            ::_exit(3);
+        }
+        (void)!::write(writer[1], &first, sizeof first);
+        int status = 0;
+        ::waitpid(first, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 0);
+    }
+    ::close(writer[1]);
+    ::close(stopped[1]);
+    const pid_t first = readpid(writer[0]);
+    char byte = 0;
+    const bool stoppedthere = ::read(stopped[0], &byte, 1) == 1;
+    ::close(writer[0]);
+    ::close(stopped[0]);
+    if (!stoppedthere) {
+        int status = 0;
+        ::waitpid(outer, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == notpermitted) {
+            GTEST_SKIP() << "a PID namespace with a /proc of its own cannot be made here";
+        }
+        FAIL() << "the writer did not stop at its checkpoint (wait status " << status << ")";
+    }
+    ASSERT_GT(first, 0);
+
+    // The files the stopped writer has open, named by it as PID 1 of its namespace.
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base.path() / "Outputs")) {
+        if (istemporary(entry.path())) {
+            left.insert(std::filesystem::relative(entry.path(), base.path()).string());
+            const std::optional<processid> owner = temporarywriter(entry.path().filename().string());
+            ASSERT_TRUE(owner.has_value()) << entry.path();
+            EXPECT_EQ(owner->pid, 1);
+            EXPECT_FALSE(owner->boot.empty());
+        }
+    }
+    EXPECT_FALSE(left.empty());
+    const auto temporariesnow = [&] {
+        std::set<std::string> now;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(base.path() / "Outputs")) {
+            if (istemporary(entry.path())) {
+                now.insert(std::filesystem::relative(entry.path(), base.path()).string());
+            }
+        }
+        return now;
+    };
+    // A run outside the writer's namespace, while it lives, keeps them.
+    {
+        std::ostringstream o;
+        std::ostringstream e;
+        EXPECT_EQ(runmain({"supplysim", base.str()}, o, e), 0) << e.str();
+        EXPECT_EQ(temporariesnow(), left);
+    }
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ::waitpid(outer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(temporariesnow(), left);
+
+    // The next run after its end removes them.
+    std::ostringstream o;
+    std::ostringstream e;
+    EXPECT_EQ(runmain({"supplysim", base.str()}, o, e), 0) << e.str();
+    EXPECT_TRUE(temporariesnow().empty());
+    EXPECT_EQ(outputfiles(base), fresh);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,14 @@ TEST(Outputlog, TemporaryNamesAreShortUniqueAndNoResultFile)
     EXPECT_EQ(log.folder(base.output("Countries.csv")), folder);  // opened once
     EXPECT_EQ(log.folder(base.output("Missing/File.csv")), -1);
 
-    const std::string stem = ".supplysim-" + std::to_string(::getpid()) + "-";
+    // The name tells who writes it, and where /proc does not tell, the PID alone.
+    systemprocesses system;
+    const std::optional<processid> self = system.self();
+    const std::string stem = temporaryprefix(self, ::getpid());
+    const std::optional<processid> writer = temporarywriter(stem + "0");
+    ASSERT_TRUE(writer.has_value());
+    EXPECT_EQ(writer->pid, ::getpid());
+    EXPECT_EQ(writer->boot.empty(), !self.has_value());
     std::string first;
     std::string second;
     const int a = log.createtemporary(folder, first);
@@ -63,7 +71,8 @@ TEST(Outputlog, TemporaryNamesAreShortUniqueAndNoResultFile)
     EXPECT_TRUE(std::filesystem::exists(base.path() / "Outputs" / third));
 }
 
-// Only regular files named as a temporary file whose PID is of no process now are removed.
+// Only regular files whose names the judge finds stale are removed: here, names of the earlier
+// form whose PID is of no process now.
 TEST(Outputlog, StaleTemporariesOfEndedRunsAreRemoved)
 {
     tempbase base;
@@ -76,14 +85,15 @@ TEST(Outputlog, StaleTemporariesOfEndedRunsAreRemoved)
         std::ofstream(folder / name) << "x\n";
     }
     std::filesystem::create_directory(folder / (".supplysim-" + dead + "-2"));
-    removestaletemporaries(folder.string());
+    outputlog log;
+    log.removestale(folder.string());
     std::vector<std::string> kept = {".supplysim-" + dead,        ".supplysim-" + dead + "-01", ".supplysim-" + dead + "-2",
                                      ".supplysim-" + live + "-0", ".supplysim-0" + dead + "-1", ".supplysim-x-1",
                                      "A+B+C+D+E+F.csv"};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(names(folder), kept);
     // A folder that cannot be read is left as it is.
-    removestaletemporaries((folder / "missing").string());
+    log.removestale((folder / "missing").string());
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ namespace {
 using testsupport::inputset;
 using testsupport::interactiontext;
 using testsupport::nothingwritten;
+using testsupport::readwhole;
 using testsupport::soundinteraction;
 using testsupport::tempbase;
 using testsupport::writeinputs;
@@ -352,57 +355,111 @@ TEST(RunRefusal, TablesThatAreThereButCannotBeRead)
     }
 }
 
-// A table with old Mac line ends (carriage returns, no line feeds) would read as its first line
-// alone: it is refused by name with the likely cause. Only a carriage return with more text after
-// it on the first line counts; Windows line ends and a lone carriage return at the end read as
-// before.
-TEST(RunRefusal, TablesWithOldMacLineEnds)
+// The line ends of a table. A carriage return that neither comes before a line feed nor is the
+// table's last byte is refused by its line and cell with the likely cause: carriage returns alone
+// (old Mac line ends, everywhere or after a first line that has a line feed), one inside a later
+// line, or two before a line feed. Windows line ends, Windows and Linux ones mixed, and a
+// carriage return as the last byte read as Linux ones.
+TEST(RunRefusal, CarriageReturnsThatEndNoLine)
 {
-    const auto mac = [](std::string text) {
-        std::replace(text.begin(), text.end(), '\n', '\r');
+    // Every line feed but those of the first `keep` lines made `to`.
+    const auto lineends = [](const std::string& text, const std::string& to, std::size_t keep = 0) {
+        std::string changed;
+        for (const char c : text) {
+            changed += c != '\n' ? std::string(1, c) : keep > 0 ? (--keep, std::string("\n")) : to;
+        }
+        return changed;
+    };
+    // Line ends alternately Windows and Linux ones.
+    const auto mixed = [](const std::string& text) {
+        std::string changed;
+        bool windows = true;
+        for (const char c : text) {
+            if (c == '\n') {
+                changed += windows ? "\r" : "";
+                windows = !windows;
+            }
+            changed += c;
+        }
+        return changed;
+    };
+    // A carriage return after the second byte of the second cell of line 3.
+    const auto inline3 = [](std::string text) {
+        const std::size_t line3 = text.find('\n', text.find('\n') + 1) + 1;
+        text.insert(text.find(',', line3) + 3, "\r");
         return text;
     };
-    const auto windows = [](const std::string& text) {
-        std::string crlf;
-        for (const char c : text) {
-            crlf += c == '\n' ? "\r\n" : std::string(1, c);
-        }
-        return crlf;
-    };
-    const std::string cause =
-        ": the table has old Mac line ends (carriage returns without line feeds): its first line holds a carriage "
-        "return followed by more text, and the whole table would read as that one line; save it with line feeds (or "
-        "carriage return and line feed) as line ends";
+    const auto lastbyte = [](const std::string& text) { return text.substr(0, text.size() - 1) + "\r"; };
+    const std::string macends =
+        "the line holds a carriage return without a line feed after it, and the text after "
+        "it would read as part of this line: the table likely has old Mac line ends "
+        "(carriage returns alone); save the table with line feeds (or carriage return and "
+        "line feed) as line ends";
+    const std::string doubled =
+        "the line ends in more than one carriage return, and its last cell would hold the "
+        "extra ones: its line ends were likely converted to Windows ones twice; save the "
+        "table with line feeds (or carriage return and line feed) as line ends";
+    inputset linefeeds;
+    linefeeds.mine +=
+        "Asia,China,Shanxi,Coal,Hard,3,1960,2,10,20,30,1980,0.05,5,2,5,2000\n"
+        "Asia,Japan,Kyushu,Coal,Hard,4,1965,2,10,20,30,1980,0.05,5,2,5,1000\n";
+    linefeeds.field +=
+        "Asia,India,South,Oil,Conv,5,1955,0.5,2,0.1,0.6,1.0,20,300,12,1.5,1500\n"
+        "Europe,Norway,North,Oil,Conv,6,1960,0.5,2,0.1,0.6,1.0,20,300,12,1.5,1000\n";
+    tempbase reference;
+    writeinputs(linefeeds, reference);
+    const runresult expected = runon(reference);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    const std::string summary = reference.read("Raw_Summary.csv");
+    ASSERT_EQ(testsupport::textlines(summary).size(), 9u);  // the header, six records, demand, recycling
+
     struct Case {
         const char* what;
-        const char* stem;
-        std::string text;
-        std::string refusal;  // after the base directory; empty: the input runs
+        std::function<std::string(const std::string&)> change;
+        // Where each table is refused, after its path, or "" where it reads as with line feeds:
+        // Interaction, Mine, Field.
+        std::array<std::string, 3> refusal;
     };
     const std::vector<Case> cases = {
-        {"Mine table, carriage returns only", "Mine", mac(header + mineline + "\n"), "/Inputs/Mine.csv" + cause},
-        {"Field table, carriage returns and one final line feed", "Field", mac(header + fieldline) + "\n",
-         "/Inputs/Field.csv" + cause},
-        {"Interaction table, carriage returns only", "Interaction", mac(interactiontext(soundinteraction())),
-         "/Inputs/Interaction.csv" + cause},
-        {"Field table, Windows line ends", "Field", windows(header + fieldline + "\n"), ""},
-        {"Mine table, a header alone ending in a carriage return", "Mine", mac(header), ""},
+        {"carriage returns only",
+         [&](const std::string& t) { return lineends(t, "\r"); },
+         {":1:2: value '0.1\\x0dp2': " + macends, ":1:17: value 'k\\x0dEurope': " + macends,
+          ":1:17: value 'k\\x0dAsia': " + macends}},
+        {"a line feed after the first line, carriage returns after the others",
+         [&](const std::string& t) { return lineends(t, "\r", 1); },
+         {":2:2: value '0\\x0dp3': " + macends, ":2:17: value '3000\\x0dAsia': " + macends,
+          ":2:17: value '2000\\x0dAsia': " + macends}},
+        {"a carriage return inside line 3",
+         inline3,
+         {":3:2: value '1.\\x0d0': " + macends, ":3:2: value 'Ch\\x0dina': " + macends,
+          ":3:2: value 'In\\x0ddia': " + macends}},
+        {"two carriage returns before every line feed",
+         [&](const std::string& t) { return lineends(t, "\r\r\n"); },
+         {":1:2: value '0.1\\x0d': " + doubled, ":1:17: value 'k\\x0d': " + doubled,
+          ":1:17: value 'k\\x0d': " + doubled}},
+        {"Windows line ends", [&](const std::string& t) { return lineends(t, "\r\n"); }, {}},
+        {"Windows and Linux line ends mixed", mixed, {}},
+        {"a carriage return in place of the final line feed", lastbyte, {}},
     };
+    const char* stems[] = {"Interaction", "Mine", "Field"};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        tempbase base;
-        writeinputs(inputset{}, base);
-        base.input(c.stem, c.text);
-        const runresult r = runon(base);
-        EXPECT_EQ(r.out.rfind(base.str() + "\n", 0), 0u);
-        if (c.refusal.empty()) {
-            EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(r.err, "");
-            EXPECT_FALSE(nothingwritten(base));
-            continue;
+        for (std::size_t table = 0; table < 3; ++table) {
+            SCOPED_TRACE(std::string(c.what) + " in " + stems[table]);
+            tempbase base;
+            writeinputs(linefeeds, base);
+            const std::string text = readwhole(base.path() / "Inputs" / (std::string(stems[table]) + ".csv"));
+            base.input(stems[table], c.change(text));
+            const runresult r = runon(base);
+            if (c.refusal[table].empty()) {
+                EXPECT_EQ(r.status, 0) << r.err;
+                EXPECT_EQ(r.err, "");
+                EXPECT_EQ(base.read("Raw_Summary.csv"), summary);
+                continue;
+            }
+            const std::string problem = "/Inputs/" + std::string(stems[table]) + ".csv" + c.refusal[table];
+            expectonerefusal(base, r, problem);
+            EXPECT_EQ(r.err, base.str() + problem + "\nsupplysim: run refused: 1 problem in the input\n");
         }
-        expectonerefusal(base, r, c.refusal);
-        EXPECT_EQ(r.err, base.str() + c.refusal + "\nsupplysim: run refused: 1 problem in the input\n");
     }
 }
 
