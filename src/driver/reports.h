@@ -54,7 +54,13 @@ inline constexpr const char* demandname = "demandall";
 inline constexpr const char* recyclename = "recycle";
 bool isspecialname(const std::string& name);
 
-// Countries/<country>.csv, Continents/<continent>.csv, Countries.csv and Continents.csv.
+// The reports are built from the result list alone, by one walk over the records of each name
+// (state.names): a file that cannot be written changes no other, and at most a few rows of
+// yearly sums are held at once (a name's, its continent's or mineral's, the world's and the
+// recycling and demand rows), however many names there are.
+
+// Countries/<country>.csv, Continents/<continent>.csv, Countries.csv and Continents.csv; a
+// failed open of Countries.csv or of a country file is reported on `out` as "doh" and the path.
 void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err);
 
 // Minerals/<mineral>.csv and Minerals.csv.
