@@ -432,6 +432,16 @@ TEST(Writeoutputs, CellsThatAreNotFiniteAreNamedAndWrittenAsBefore)
          {"Minerals/Coal.csv: row 4 (Coal): " + one + "7", "Minerals.csv: row 2 (Coal): " + one + "7"},
          "Minerals/Coal.csv", h + cells("Hard", 6) + "2e+38,2000,2e+38,2e+38,0,\n" + cells("Soft", 6) +
                                   "2e+38,2001,2e+38,0,2e+38,\n" + cells("Coal", 6) + "inf,2000,2e+38,2e+38,2e+38,\n"},
+        // "Coal Bed+Gas" sorts before "Coal+Hard": the mineral files' rows are named in the order
+        // of their first keys, then those of Minerals.csv in the order of the names.
+        {"the float URRs of two minerals, one name beginning the other",
+         {record("Asia+A+R+Coal+Hard+1", 2000, {half}), record("Europe+B+R+Coal Bed+Gas+2", 2002, {half}),
+          record("Africa+C+R+Coal+Soft+3", 2001, {half}), record("America+D+R+Coal Bed+Oil+4", 2003, {half})},
+         {"Minerals/Coal Bed.csv: row 4 (Coal Bed): " + one + "7", "Minerals/Coal.csv: row 4 (Coal): " + one + "7",
+          "Minerals.csv: row 2 (Coal): " + one + "7", "Minerals.csv: row 3 (Coal Bed): " + one + "7"},
+         "Minerals.csv", header + ",2000,2001,2002,2003\n" + cells("Coal", 6) + "inf,2000,2e+38,2e+38,2e+38,0,0,\n" +
+                             cells("Coal Bed", 6) + "inf,2002,2e+38,0,0,2e+38,2e+38,\n" + cells("Production", 6) +
+                             "8e+38,2000,2e+38,2e+38,2e+38,2e+38,2e+38,\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
