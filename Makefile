@@ -38,7 +38,7 @@ samebits: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target supplysim
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSUPPLYSIM_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS) --target supplysim
-	bash tests/samebits.sh ./$(BUILD)/supplysim ./build-asan/supplysim tests/golden/scale100 tests/golden/squares
+	bash tests/samebits.sh ./$(BUILD)/supplysim ./build-asan/supplysim tests/golden/scale100 tests/golden/squares tests/golden/mixednames
 
 fuzz:
 	bash fuzz/run.sh $(FUZZ_SECONDS)

@@ -33,7 +33,9 @@ void writerawfiles(outputstate& state, std::ostream& out, std::ostream& err)
     }
 }
 
-void writesummaryrows(outputstate& state, checkedfile& summary, std::ostream& out)
+// The rows of the raw summary; a title that is not well formed is named on `out` whether the
+// summary could be opened or not.
+void writesummaryrows(const outputstate& state, checkedfile& summary, std::ostream& out)
 {
     writeheader(summary, state.grid);
     for (std::size_t i = 0; i < state.titles.size(); ++i) {
@@ -44,10 +46,6 @@ void writesummaryrows(outputstate& state, checkedfile& summary, std::ostream& ou
             summary.text("odd,the,title,is,wrong,");
             summary.cell(title);
         } else {
-            state.continents.insert(t.continent());
-            state.countries.insert(t.country());
-            state.minerals.insert(t.mineral());
-            state.mineraltypekeys.insert(t.mineraltypekey());
             for (const std::string& part : t.parts) {
                 summary.cell(part);
             }
@@ -73,11 +71,10 @@ bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& 
     }
     writerawfiles(state, out, err);
     if (gridbuilt) {
-        // The raw summary stays open while the reports are written.
+        // The raw summary stays open while the reports are written. The reports take nothing
+        // from it, nor from any other file: one that fails changes no other.
         checkedfile summary(csvfile(state.outputsdir + "Raw_Summary.csv", filename::allowed, &out, state.log), state.nonfinite);
-        if (summary.isopen()) {
-            writesummaryrows(state, summary, out);
-        }
+        writesummaryrows(state, summary, out);
         writeplacereports(state, out, err);
         writemineralreports(state, err);
         summary.close();

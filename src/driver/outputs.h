@@ -12,9 +12,10 @@
 namespace supplysim {
 
 // Writes every output file of the result list. Failed opens of a raw file, the raw summary,
-// Countries.csv and a country file are reported on out as "doh" and the path; the run goes on
-// writing what it can. Returns true when every file was written; otherwise every file that was
-// not is named on err. Each file is replaced whole (see csvfile, csvout.h): one that fails, or
+// Countries.csv and a country file are reported on out as "doh" and the path; the run goes on,
+// and every other file is written as it would be had nothing failed: the names and every total
+// come from the result list alone. Returns true when every file was written; otherwise every
+// file that was not is named on err. Each file is replaced whole (see csvfile, csvout.h): one that fails, or
 // an interrupted run, leaves it as it was. First removes from the output folders the temporary
 // files of runs that were killed (see outputlog::removestale). Every row of the raw
 // summary and of the reports that holds a number that is not finite is named on err after them,

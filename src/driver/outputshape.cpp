@@ -1,11 +1,11 @@
 #include "driver/outputshape.h"
 
-#include <map>
-#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "driver/numberformat.h"
+#include "driver/reportnames.h"
 #include "driver/reports.h"
 #include "driver/seriestitle.h"
 #include "runs/completemodel.h"
@@ -40,15 +40,6 @@ long long sixtimes(const std::string& name)
     return 6 * (static_cast<long long>(name.size()) + 1);
 }
 
-// The names of the reports' levels, as the well-formed titles give them.
-struct names {
-    std::map<std::string, std::string> countries;  // each country and the continent of its first record
-    std::set<std::string> continents;
-    std::set<std::string> minerals;
-    std::set<std::string> keys;  // mineral "+" mineral type
-    long long keylabels = 0;     // the bytes of the keys' rows besides their year columns
-};
-
 }  // namespace
 
 outputshape outputshapeof(const runarguments& arguments)
@@ -69,11 +60,11 @@ outputshape outputshapeof(const runarguments& arguments)
     shape.yearcellbytes = yearcell;
     shape.rawlinebytes = rawline;
 
-    names seen;
-    long long oddtitles = 0;
-    long long oddbytes = 0;  // one marker row of every title that does not split
+    std::vector<titlesplit> split;
+    split.reserve(titles.size());
     for (const std::string& title : titles) {
-        const titlesplit t = splittitle(title);
+        split.push_back(splittitle(title));
+        const titlesplit& t = split.back();
         recordoutput rows;
         if (t.wellformed) {
             // Its raw summary row and its country report's row, which may carry the mark of a
@@ -84,66 +75,62 @@ outputshape outputshapeof(const runarguments& arguments)
                 labels += static_cast<long long>(part.size()) + 1;
             }
             rows.labelbytes = labels + wrongcontinent + statcells;
-            seen.countries.emplace(t.country(), t.continent());
-            seen.continents.insert(t.continent());
-            seen.minerals.insert(t.mineral());
-            if (seen.keys.insert(t.mineraltypekey()).second) {
-                seen.keylabels += sixtimes(t.mineraltype()) + statcells;
-            }
         } else {
             rows.valuerows = 1;
             rows.labelbytes = oddtitle + static_cast<long long>(title.size()) + 1 + statcells;
-            ++oddtitles;
-            oddbytes += oddtitle + static_cast<long long>(title.size()) + 1 + 1;
         }
         shape.records.push_back(rows);
         shape.fixedmemory += memorypertitle + 2 * static_cast<long long>(title.size());
         ++shape.files;
     }
+    const reportnames names = groupnames(split);
 
-    const auto countries = static_cast<long long>(seen.countries.size());
-    const auto continents = static_cast<long long>(seen.continents.size());
-    const auto minerals = static_cast<long long>(seen.minerals.size());
-    const auto keycount = static_cast<long long>(seen.keys.size());
-
-    // A country: its report's header and total row, its row in its continent's report, and its
-    // row in the Countries table (a special name: its rows in both tables).
-    for (const auto& [country, continent] : seen.countries) {
+    // A country: its report's header and total row, its row in its continent's report (the
+    // continent of its first record), and its row in the Countries table (a special name: its
+    // rows in both tables).
+    for (std::size_t c = 0; c < names.countries.size(); ++c) {
+        const std::string& country = names.countries[c];
+        const std::span<const std::size_t> records = names.countryrecords.at(c);
+        const std::string& continent = records.empty() ? country : split.at(records.front()).continent();
         const bool special = isspecialname(country);
         shape.gridrows += special ? 5 : 4;
         shape.gridlabelbytes += headerlabels + 2 * (sixtimes(country) + statcells) +
-                                static_cast<long long>(continent.size()) + 1 + 5 * (static_cast<long long>(country.size()) + 1) +
-                                statcells + (special ? 2 * specialrow : 0);
+                                static_cast<long long>(continent.size()) + 1 +
+                                5 * (static_cast<long long>(country.size()) + 1) + statcells +
+                                (special ? 2 * specialrow : 0);
         shape.fixedmemory += memorypername + static_cast<long long>(country.size());
     }
-    // A continent: its report's header and total row, its row in the Continents table.
-    for (const std::string& continent : seen.continents) {
-        shape.gridrows += 3;
-        shape.gridlabelbytes += headerlabels + 2 * (sixtimes(continent) + statcells);
-        shape.fixedmemory += memorypername + static_cast<long long>(continent.size());
+    // A continent or a mineral: its report's header and total row, its row in its table.
+    for (const std::vector<std::string>* level : {&names.continents, &names.minerals}) {
+        for (const std::string& name : *level) {
+            shape.gridrows += 3;
+            shape.gridlabelbytes += headerlabels + 2 * (sixtimes(name) + statcells);
+            shape.fixedmemory += memorypername + static_cast<long long>(name.size());
+        }
     }
-    // A mineral: its report's header and total row, its row in the Minerals table; a mineral
-    // type: its row in its mineral's report.
-    for (const std::string& mineral : seen.minerals) {
-        shape.gridrows += 3;
-        shape.gridlabelbytes += headerlabels + 2 * (sixtimes(mineral) + statcells);
-        shape.fixedmemory += memorypername + static_cast<long long>(mineral.size());
+    // A mineral type: its row in its mineral's report.
+    for (std::size_t k = 0; k < names.keys.size(); ++k) {
+        const std::span<const std::size_t> records = names.keyrecords.at(k);
+        const std::string& mineraltype = records.empty() ? names.keys[k] : split.at(records.front()).mineraltype();
+        shape.gridrows += 1;
+        shape.gridlabelbytes += sixtimes(mineraltype) + statcells;
+        shape.fixedmemory += memorypername + static_cast<long long>(names.keys[k].size());
     }
-    shape.gridrows += keycount;
-    shape.gridlabelbytes += seen.keylabels;
-    shape.fixedmemory += keycount * memorypername;
     // The raw summary's header; the three tables' headers, world rows and the Minerals table's
     // recycling and demand rows.
     shape.gridrows += 1 + 3 * 2 + 2;
     shape.gridlabelbytes += 4 * headerlabels + 5 * specialrow;
 
-    shape.files += 1 + countries + continents + minerals + 3;
+    const auto countries = static_cast<long long>(names.countries.size());
+    shape.files += 1 + countries + static_cast<long long>(names.continents.size() + names.minerals.size()) + 3;
     // Every country's report holds a row for each title that does not split.
-    shape.fixedcells = oddtitles * countries;
+    long long oddbytes = 0;
+    for (const std::size_t i : names.illformed) {
+        oddbytes += oddtitle + static_cast<long long>(titles.at(i).size()) + 1 + 1;
+    }
+    shape.fixedcells = static_cast<long long>(names.illformed.size()) * countries;
     shape.fixedbytes = oddbytes * countries;
-    // The yearly sums the reports hold at once: every continent's and every mineral's, the
-    // world's, a country's or a mineral type's, and the two special rows.
-    shape.sumrows = reportsumrows(continents, minerals);
+    shape.sumrows = reportsumrows;
     return shape;
 }
 

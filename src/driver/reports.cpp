@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <ostream>
 #include <set>
-#include <utility>
+#include <span>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "driver/csvout.h"
-#include "driver/split.h"
+#include "driver/reportnames.h"
 
 namespace supplysim {
 
@@ -33,13 +36,6 @@ std::size_t addseries(std::vector<float>& yearsums, std::size_t offset, const st
         yearsums[column] += series[k].value;
     }
     return moved;
-}
-
-long long reportsumrows(long long continents, long long minerals)
-{
-    // Beside them: the world's sums, a country's (or a mineral type's) and the two special rows.
-    const long long besides = 4;
-    return continents + minerals + besides;
 }
 
 namespace {
@@ -104,28 +100,46 @@ void writespecialrow(checkedfile& file, const std::string& label, const specialr
     file.endline();
 }
 
+// What the world rows of a summary table sum over the names of its first level, and the
+// recycling and demand rows that the special names give it.
+struct worldtotals {
+    explicit worldtotals(std::size_t yearcount) : yearsums(yearcount, 0.0f) {}
+
+    double urr = 0.0;
+    std::vector<float> yearsums;
+    specialrow recyclerow;
+    specialrow demandrow;
+};
+
 // The world production row, then the recycling and demand rows of the series that exist.
-void writeworldrows(checkedfile& file, double worldurr, const aggregatepeak<double>& worldpeak,
-                    const std::vector<float>& worldsums, const specialrow& recyclerow, const specialrow& demandrow)
+void writeworldrows(checkedfile& file, const worldtotals& world, float minyear)
 {
+    const aggregatepeak<double> peak = peakofaggregate<double>(world.yearsums, minyear);
     labelcells(file, "Production", "Production");
-    totalcells(file, worldurr, worldpeak.year, worldpeak.rate, worldsums);
-    if (recyclerow.present) {
-        writespecialrow(file, "Recycle", recyclerow);
+    totalcells(file, world.urr, peak.year, peak.rate, world.yearsums);
+    if (world.recyclerow.present) {
+        writespecialrow(file, "Recycle", world.recyclerow);
     }
-    if (demandrow.present) {
-        writespecialrow(file, "Demand", demandrow);
+    if (world.demandrow.present) {
+        writespecialrow(file, "Demand", world.demandrow);
     }
 }
 
-// The position of `name` in the sorted `names`, or names.size() when it is not there.
-std::size_t nameindex(const std::vector<std::string>& names, const std::string& name)
+// Adds the totals of an ordinary name of the first level into the world; a special name gives
+// the recycling or demand row its peak, narrowed to float, and its sums instead.
+void addtoworld(worldtotals& world, const std::string& name, double urr, const std::vector<float>& yearsums,
+                const aggregatepeak<double>& peak)
 {
-    const auto it = std::lower_bound(names.begin(), names.end(), name);
-    if (it == names.end() || *it != name) {
-        return names.size();
+    if (!isspecialname(name)) {
+        world.urr += urr;
+        addsums(world.yearsums, yearsums);
+        return;
     }
-    return static_cast<std::size_t>(it - names.begin());
+    specialrow& row = name == recyclename ? world.recyclerow : world.demandrow;
+    row.present = true;
+    row.peakyear = static_cast<float>(peak.year);
+    row.peakrate = static_cast<float>(peak.rate);
+    row.yearsums = yearsums;
 }
 
 // The report files of the continents, or of the minerals, one per name. Each is opened, written
@@ -213,7 +227,8 @@ void notemoved(std::ostream& err, std::size_t moved, const std::string& title, c
     }
 }
 
-// The total row of a continent or a mineral, with its peak, in its own file or in the summary table.
+// The total row of a continent or a mineral, with its peak, in its own file or in the summary
+// table.
 void writeleveltotal(checkedfile& file, const std::string& name, const secondleveltotal& total,
                      const aggregatepeak<float>& peak)
 {
@@ -221,30 +236,15 @@ void writeleveltotal(checkedfile& file, const std::string& name, const secondlev
     totalcells(file, total.urr, peak.year, peak.rate, total.yearsums);
 }
 
-void writeleveltotal(checkedfile& file, const std::string& name, const secondleveltotal& total, float minyear)
-{
-    writeleveltotal(file, name, total, peakofaggregate<float>(total.yearsums, minyear));
-}
-
-// The recycling or demand row takes the special name's peak, narrowed to float, and its sums.
-void takespecial(specialrow& row, const aggregatepeak<double>& peak, const std::vector<float>& yearsums)
-{
-    row.present = true;
-    row.peakyear = static_cast<float>(peak.year);
-    row.peakrate = static_cast<float>(peak.rate);
-    row.yearsums = yearsums;
-}
-
 // The continent a country's records name: none yet, one, or more than one.
 enum class continentcheck { none, one, mixed };
 
-// What a country's report sums over its records, and the continent they name.
+// What a country's report sums over its records.
 struct countrytotals {
+    explicit countrytotals(std::size_t yearcount) : yearsums(yearcount, 0.0f) {}
+
     double urr = 0.0;
     std::vector<float> yearsums;
-    continentcheck check = continentcheck::none;
-    std::string continent;
-    std::vector<std::size_t> records;  // the country's records, in record order
 };
 
 // Adds record i's URR and values into a country's totals; returns how many values fell past the
@@ -255,147 +255,115 @@ std::size_t addrecord(countrytotals& totals, const outputstate& state, std::size
     return addseries(totals.yearsums, state.gridoffset.at(i), state.results->at(i).series);
 }
 
-// A country whose total row goes into its continent's report, once the country reports are
-// written: its name and its records, which give its totals again.
-struct continentcountry {
-    const std::string* name = nullptr;
-    std::vector<std::size_t> records;
-};
-
-// What the world rows of the Countries and Continents tables sum over the countries, and the
-// countries of each continent, in country order.
-struct worldtotals {
-    double urr = 0.0;
-    std::vector<float> yearsums;
-    specialrow recyclerow;
-    specialrow demandrow;
-    std::vector<std::string> continents;  // the continents, in continent order
-    std::vector<std::vector<continentcountry>> bycontinent;
-};
-
-// The rows of the records of `country`, in input order, in its report; a record whose title is
-// not well formed gets its row "odd the title is wrong" in every country's report. A record whose
-// continent differs from the first one of the country has its row marked.
-countrytotals writecountryrecords(checkedfile& countryfile, outputstate& state, const std::string& country,
-                                  std::ostream& out, std::ostream& err)
+// The totals of a country, its records added again in record order.
+countrytotals sumcountry(const outputstate& state, std::size_t country)
 {
-    countrytotals totals;
-    totals.yearsums.assign(state.grid.yearcount, 0.0f);
-    for (std::size_t i = 0; i < state.titles.size(); ++i) {
-        const titlesplit& t = state.titles[i];
-        const returningdata& record = state.results->at(i);
-        if (!t.wellformed) {
-            out << "odd the title is wrong: " << record.title << "\n";
+    countrytotals totals(state.grid.yearcount);
+    for (const std::size_t i : state.names.countryrecords.at(country)) {
+        addrecord(totals, state, i);
+    }
+    return totals;
+}
+
+// The rows of the records of the country at `country`, in record order, in its report, among
+// them the row "odd the title is wrong" of every record whose title is not well formed, each
+// also named on `out`. A record whose continent differs from the first one of the country has
+// its row marked. Returns the country's totals; `continent` receives the position of the one
+// continent its records name, or grouping::nogroup when they name more than one.
+countrytotals writecountryrecords(checkedfile& countryfile, const outputstate& state, std::size_t country,
+                                  std::size_t& continent, std::ostream& out, std::ostream& err)
+{
+    const reportnames& names = state.names;
+    countrytotals totals(state.grid.yearcount);
+    continentcheck check = continentcheck::none;
+    const std::string* first = nullptr;  // the continent of the country's first record
+
+    std::size_t next = 0;  // the next record whose title is not well formed
+    const auto markersbefore = [&](std::size_t record) {
+        for (; next < names.illformed.size() && names.illformed[next] < record; ++next) {
+            const std::string& title = state.results->at(names.illformed[next]).title;
+            out << "odd the title is wrong: " << title << "\n";
             countryfile.text("odd,the,title,is,wrong,");
-            countryfile.cell(record.title);
+            countryfile.cell(title);
             countryfile.endline();
-            continue;
         }
-        if (t.country() != country) {
-            continue;
-        }
-        if (totals.check == continentcheck::none) {
-            totals.check = continentcheck::one;
-            totals.continent = t.continent();
-        } else if (totals.check == continentcheck::mixed || t.continent() != totals.continent) {
+    };
+    for (const std::size_t i : names.countryrecords.at(country)) {
+        markersbefore(i);
+        const titlesplit& t = state.titles.at(i);
+        if (check == continentcheck::none) {
+            check = continentcheck::one;
+            first = &t.continent();
+        } else if (check == continentcheck::mixed || t.continent() != *first) {
             countryfile.text("ISSUES EXISTS THIS IS THE WRONG CONTINENT: ");
-            totals.check = continentcheck::mixed;
+            check = continentcheck::mixed;
         }
         for (const std::string& part : t.parts) {
             countryfile.cell(part);
         }
         writerecordcells(countryfile, state, i);
-        totals.records.push_back(i);
+        const returningdata& record = state.results->at(i);
         notemoved(err, addrecord(totals, state, i), record.title, state, "reports by country and continent");
     }
+    markersbefore(state.titles.size());
+    continent = check == continentcheck::one ? nameindex(names.continents, *first) : grouping::nogroup;
     return totals;
 }
 
 // A country's report, then its total in its own report and in the Countries table (the recycling
-// and demand names in the world's special rows instead); a country whose records name one
-// continent is kept for that continent's report.
-void writecountryreport(outputstate& state, const std::string& country, checkedfile& countriesfile,
-                        worldtotals& world, std::ostream& out, std::ostream& err)
+// and demand names in the world's special rows instead). A country whose file cannot be written
+// counts all the same. Returns the position of the one continent the country's records name, or
+// grouping::nogroup.
+std::size_t writecountryreport(outputstate& state, std::size_t country, checkedfile& countriesfile,
+                               worldtotals& world, std::ostream& out, std::ostream& err)
 {
+    const std::string& name = state.names.countries.at(country);
     checkedfile countryfile(
-        csvfile(state.outputsdir + "Countries/" + country + ".csv", checkfilename(country), &out, state.log),
+        csvfile(state.outputsdir + "Countries/" + name + ".csv", checkfilename(name), &out, state.log),
         state.nonfinite);
-    if (!countryfile.isopen()) {
-        return;
-    }
     writeheader(countryfile, state.grid);
-    countrytotals totals = writecountryrecords(countryfile, state, country, out, err);
+    std::size_t continent = grouping::nogroup;
+    const countrytotals totals = writecountryrecords(countryfile, state, country, continent, out, err);
 
     const aggregatepeak<double> peak = peakofaggregate<double>(totals.yearsums, state.grid.minyear);
-    labelcells(countryfile, country, country);
+    labelcells(countryfile, name, name);
     totalcells(countryfile, totals.urr, peak.year, peak.rate, totals.yearsums);
-    if (totals.check == continentcheck::one) {
-        const std::size_t continent = nameindex(world.continents, totals.continent);
-        if (continent < world.bycontinent.size()) {
-            world.bycontinent[continent].push_back({&country, std::move(totals.records)});
-        }
-    }
-    if (!isspecialname(country)) {
-        labelcells(countriesfile, country, country);
+    if (!isspecialname(name)) {
+        labelcells(countriesfile, name, name);
         totalcells(countriesfile, totals.urr, peak.year, peak.rate, totals.yearsums);
-        world.urr += totals.urr;
-        addsums(world.yearsums, totals.yearsums);
-    } else {
-        takespecial(country == recyclename ? world.recyclerow : world.demandrow, peak, totals.yearsums);
     }
+    addtoworld(world, name, totals.urr, totals.yearsums, peak);
     countryfile.close();
+    return continent;
 }
 
-// Every continent's report in its turn: the total rows of its countries, their totals summed
-// again from their records, then its own total row, also in the Continents table. Without the
-// Countries table (`withrows` false) each holds its header alone.
-void writecontinentreports(outputstate& state, levelfiles& files, const worldtotals& world,
-                           checkedfile& continentsfile, bool withrows)
+// Every continent's report in its turn: the total rows of its countries (`countries`, in country
+// order), their totals summed again from their records, then its own total row, also in the
+// Continents table.
+void writecontinentreports(const outputstate& state, levelfiles& files, const grouping& countries,
+                           checkedfile& continentsfile)
 {
-    for (std::size_t c = 0; c < world.continents.size(); ++c) {
-        const std::string& continent = world.continents[c];
+    const reportnames& names = state.names;
+    for (std::size_t c = 0; c < names.continents.size(); ++c) {
+        const std::string& continent = names.continents[c];
         checkedfile file = files.open(c, continent);
-        if (withrows) {
-            secondleveltotal total{0.0f, std::vector<float>(state.grid.yearcount, 0.0f)};
-            for (const continentcountry& country : world.bycontinent.at(c)) {
-                countrytotals totals;
-                totals.yearsums.assign(state.grid.yearcount, 0.0f);
-                for (const std::size_t i : country.records) {
-                    addrecord(totals, state, i);
-                }
-                const aggregatepeak<double> peak = peakofaggregate<double>(totals.yearsums, state.grid.minyear);
-                labelcells(file, continent, *country.name);
-                totalcells(file, totals.urr, peak.year, peak.rate, totals.yearsums);
-                total.urr = addrounded(total.urr, totals.urr);
-                addsums(total.yearsums, totals.yearsums);
-            }
-            const aggregatepeak<float> peak = peakofaggregate<float>(total.yearsums, state.grid.minyear);
-            writeleveltotal(file, continent, total, peak);
-            if (!isspecialname(continent)) {
-                writeleveltotal(continentsfile, continent, total, peak);
-            }
+        secondleveltotal total{0.0f, std::vector<float>(state.grid.yearcount, 0.0f)};
+        for (const std::size_t country : countries.at(c)) {
+            const countrytotals totals = sumcountry(state, country);
+            const aggregatepeak<double> peak = peakofaggregate<double>(totals.yearsums, state.grid.minyear);
+            labelcells(file, continent, names.countries.at(country));
+            totalcells(file, totals.urr, peak.year, peak.rate, totals.yearsums);
+            total.urr = addrounded(total.urr, totals.urr);
+            addsums(total.yearsums, totals.yearsums);
+        }
+        const aggregatepeak<float> peak = peakofaggregate<float>(total.yearsums, state.grid.minyear);
+        writeleveltotal(file, continent, total, peak);
+        if (!isspecialname(continent)) {
+            writeleveltotal(continentsfile, continent, total, peak);
         }
         files.close(file, c);
     }
 }
-
-// What the reports by mineral sum over the mineral+type keys: each mineral's total, and the
-// world's with the recycling and demand rows of Minerals.csv.
-struct mineraltotals {
-    mineraltotals(const std::set<std::string>& names, std::size_t yearcount)
-        : minerals(names.begin(), names.end()),
-          bymineral(minerals.size(), {0.0f, std::vector<float>(yearcount, 0.0f)}),
-          worldsums(yearcount, 0.0f)
-    {
-    }
-
-    std::vector<std::string> minerals;  // in mineral order
-    std::vector<secondleveltotal> bymineral;
-    double worldurr = 0.0;
-    std::vector<float> worldsums;
-    specialrow recyclerow;
-    specialrow demandrow;
-};
 
 // A mineral+type key's URR, the double sum of its records' values, and its yearly sums.
 struct keytotal {
@@ -403,122 +371,111 @@ struct keytotal {
     std::vector<float> yearsums;
 };
 
-// The sums of the records of one mineral and mineral type, their values placed by truncated
-// years; a record whose title is not well formed is passed over.
-keytotal sumkey(const outputstate& state, const std::string& mineral, const std::string& mineraltype,
-                std::ostream& err)
+// The sums of the records of the key at `key`, in record order, their values placed by truncated
+// years.
+keytotal sumkey(const outputstate& state, std::size_t key, std::ostream& err)
 {
-    keytotal key{0.0, std::vector<float>(state.grid.yearcount, 0.0f)};
-    for (std::size_t i = 0; i < state.titles.size(); ++i) {
-        const titlesplit& t = state.titles[i];
-        if (!t.wellformed || t.mineral() != mineral || t.mineraltype() != mineraltype) {
-            continue;
-        }
+    keytotal sums{0.0, std::vector<float>(state.grid.yearcount, 0.0f)};
+    for (const std::size_t i : state.names.keyrecords.at(key)) {
         const returningdata& record = state.results->at(i);
-        notemoved(err, addseries(key.yearsums, state.truncoffset.at(i), record.series), record.title, state,
+        notemoved(err, addseries(sums.yearsums, state.truncoffset.at(i), record.series), record.title, state,
                   "reports by mineral");
         for (const mypair& p : record.series) {
-            key.urr += p.value;
+            sums.urr += p.value;
         }
     }
-    return key;
+    return sums;
 }
 
-// Adds a key into its mineral (at `m`) and into the world, or gives the recycling or demand row
-// its peak and sums.
-void addkey(mineraltotals& totals, std::size_t m, const keytotal& key, const aggregatepeak<double>& peak)
+// The report of the mineral at `m`: the row of each of its keys, in key order, labelled with the
+// key's mineral type, then its own total row, also in Minerals.csv for an ordinary mineral. Each
+// key is added into the world as it is written.
+void writemineralreport(const outputstate& state, levelfiles& files, std::size_t m, checkedfile& mineralsfile,
+                        worldtotals& world, std::ostream& err)
 {
-    secondleveltotal& total = totals.bymineral.at(m);
-    total.urr = addrounded(total.urr, key.urr);
-    addsums(total.yearsums, key.yearsums);
-    const std::string& mineral = totals.minerals.at(m);
-    if (!isspecialname(mineral)) {
-        totals.worldurr += key.urr;
-        addsums(totals.worldsums, key.yearsums);
-    } else {
-        takespecial(mineral == recyclename ? totals.recyclerow : totals.demandrow, peak, key.yearsums);
+    const reportnames& names = state.names;
+    const std::string& mineral = names.minerals.at(m);
+    checkedfile file = files.open(m, mineral);
+    secondleveltotal total{0.0f, std::vector<float>(state.grid.yearcount, 0.0f)};
+    for (const std::size_t key : names.mineralkeys.at(m)) {
+        const keytotal sums = sumkey(state, key, err);
+        const std::span<const std::size_t> records = names.keyrecords.at(key);
+        const std::string& mineraltype = state.titles.at(records.empty() ? 0 : records[0]).mineraltype();
+        const aggregatepeak<double> peak = peakofaggregate<double>(sums.yearsums, state.grid.minyear);
+        labelcells(file, mineraltype, mineraltype);
+        totalcells(file, sums.urr, peak.year, peak.rate, sums.yearsums);
+        total.urr = addrounded(total.urr, sums.urr);
+        addsums(total.yearsums, sums.yearsums);
+        addtoworld(world, mineral, sums.urr, sums.yearsums, peak);
     }
+    const aggregatepeak<float> peak = peakofaggregate<float>(total.yearsums, state.grid.minyear);
+    writeleveltotal(file, mineral, total, peak);
+    if (!isspecialname(mineral)) {
+        writeleveltotal(mineralsfile, mineral, total, peak);
+    }
+    files.close(file, m);
 }
 
-// A mineral+type key split into its mineral and its mineral type.
-struct mineralkey {
-    std::string mineral;
-    std::string mineraltype;
+// What the file of one mineral left to be named on standard error: its warnings and its rows
+// that are not finite (a range of state.nonfinite).
+struct mineralnotes {
+    std::string warnings;
+    std::size_t rowsbegin = 0;
+    std::size_t rowsend = 0;
 };
 
-mineralkey splitkey(const std::string& key)
+// The mineral files are written in mineral order, but their warnings and their rows that are
+// not finite are named in the order of the minerals' first keys, the order in which this
+// program has always named them. The two differ where a mineral's name begins another's and the
+// next byte of the longer one sorts before "+": "Coal" before "Coal Bed", but "Coal Bed+Gas"
+// before "Coal+Hard".
+void nameinkeyorder(outputstate& state, std::size_t mark, const std::vector<mineralnotes>& notes, std::ostream& err)
 {
-    const std::vector<std::string> keyparts = splitstring(key, titleseparator);
-    return {keyparts.at(0), keyparts.at(1)};
-}
-
-// Every mineral's report in its turn: the row of each of its keys, then its own total row. The
-// keys of a mineral follow each other in key order (each begins with the mineral and "+", which
-// no name holds): its file is open while they are walked, then takes its total row and is closed.
-void writemineralfiles(outputstate& state, levelfiles& files, mineraltotals& totals, std::ostream& err)
-{
-    const auto end = state.mineraltypekeys.end();
-    auto key = state.mineraltypekeys.begin();
-    while (key != end) {
-        mineralkey parts = splitkey(*key);
-        keytotal sums = sumkey(state, parts.mineral, parts.mineraltype, err);
-        const std::string mineral = parts.mineral;
-        const std::size_t m = nameindex(totals.minerals, mineral);
-        if (m == totals.minerals.size()) {
-            ++key;
-            continue;
-        }
-        checkedfile file = files.open(m, mineral);
-        for (;;) {
-            const aggregatepeak<double> peak = peakofaggregate<double>(sums.yearsums, state.grid.minyear);
-            labelcells(file, parts.mineraltype, parts.mineraltype);
-            totalcells(file, sums.urr, peak.year, peak.rate, sums.yearsums);
-            addkey(totals, m, sums, peak);
-            ++key;
-            if (key == end) {
-                break;
-            }
-            parts = splitkey(*key);
-            if (parts.mineral != mineral) {
-                break;
-            }
-            sums = sumkey(state, parts.mineral, parts.mineraltype, err);
-        }
-        writeleveltotal(file, mineral, totals.bymineral.at(m), state.grid.minyear);
-        files.close(file, m);
+    const reportnames& names = state.names;
+    const auto firstkey = [&](std::size_t m) {
+        const std::span<const std::size_t> keys = names.mineralkeys.at(m);
+        return keys.empty() ? names.keys.size() : keys[0];
+    };
+    std::vector<std::size_t> order(notes.size());
+    for (std::size_t m = 0; m < order.size(); ++m) {
+        order[m] = m;
     }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return firstkey(a) < firstkey(b); });
+    std::vector<nonfiniterow> rows;
+    for (const std::size_t m : order) {
+        const mineralnotes& note = notes.at(m);
+        err << note.warnings;
+        for (std::size_t r = note.rowsbegin; r < note.rowsend; ++r) {
+            rows.push_back(std::move(state.nonfinite.at(r)));
+        }
+    }
+    state.nonfinite.resize(std::min(mark, state.nonfinite.size()));
+    std::move(rows.begin(), rows.end(), std::back_inserter(state.nonfinite));
 }
 
 }  // namespace
 
 void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err)
 {
+    const reportnames& names = state.names;
     levelfiles continentfiles(state, "Continents");
     checkedfile countriesfile(csvfile(state.outputsdir + "Countries.csv", filename::allowed, &out, state.log),
                               state.nonfinite);
     checkedfile continentsfile(csvfile(state.outputsdir + "Continents.csv", filename::allowed, unreported, state.log),
                                state.nonfinite);
+    writeheader(countriesfile, state.grid);
+    writeheader(continentsfile, state.grid);
 
-    worldtotals world;
-    world.continents.assign(state.continents.begin(), state.continents.end());
-    world.bycontinent.resize(world.continents.size());
-    if (countriesfile.isopen()) {
-        world.yearsums.assign(state.grid.yearcount, 0.0f);
-        writeheader(countriesfile, state.grid);
-        writeheader(continentsfile, state.grid);
-        for (const std::string& country : state.countries) {
-            writecountryreport(state, country, countriesfile, world, out, err);
-        }
+    worldtotals world(state.grid.yearcount);
+    std::vector<std::size_t> continentof(names.countries.size(), grouping::nogroup);
+    for (std::size_t country = 0; country < names.countries.size(); ++country) {
+        continentof[country] = writecountryreport(state, country, countriesfile, world, out, err);
     }
+    writecontinentreports(state, continentfiles, grouping(continentof, names.continents.size()), continentsfile);
 
-    writecontinentreports(state, continentfiles, world, continentsfile, countriesfile.isopen());
-
-    if (countriesfile.isopen()) {
-        const aggregatepeak<double> worldpeak = peakofaggregate<double>(world.yearsums, state.grid.minyear);
-        writeworldrows(countriesfile, world.urr, worldpeak, world.yearsums, world.recyclerow, world.demandrow);
-        writeworldrows(continentsfile, world.urr, worldpeak, world.yearsums, world.recyclerow, world.demandrow);
-    }
-
+    writeworldrows(countriesfile, world, state.grid.minyear);
+    writeworldrows(continentsfile, world, state.grid.minyear);
     countriesfile.close();
     continentsfile.close();
     continentfiles.enterfailures();
@@ -526,23 +483,27 @@ void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err)
 
 void writemineralreports(outputstate& state, std::ostream& err)
 {
-    mineraltotals totals(state.minerals, state.grid.yearcount);
     levelfiles mineralfiles(state, "Minerals");
+    // The table's rows that are not finite are named after those of the mineral files.
+    std::vector<nonfiniterow> tablerows;
     checkedfile mineralsfile(csvfile(state.outputsdir + "Minerals.csv", filename::allowed, unreported, state.log),
-                             state.nonfinite);
+                             tablerows);
     writeheader(mineralsfile, state.grid);
-    writemineralfiles(state, mineralfiles, totals, err);
 
-    // The mineral total rows of the table, in mineral order.
-    for (std::size_t m = 0; m < totals.minerals.size(); ++m) {
-        if (!isspecialname(totals.minerals[m])) {
-            writeleveltotal(mineralsfile, totals.minerals[m], totals.bymineral[m], state.grid.minyear);
-        }
+    worldtotals world(state.grid.yearcount);
+    const std::size_t mark = state.nonfinite.size();
+    std::vector<mineralnotes> notes(state.names.minerals.size());
+    for (std::size_t m = 0; m < notes.size(); ++m) {
+        std::ostringstream warnings;
+        notes[m].rowsbegin = state.nonfinite.size();
+        writemineralreport(state, mineralfiles, m, mineralsfile, world, warnings);
+        notes[m].rowsend = state.nonfinite.size();
+        notes[m].warnings = warnings.str();
     }
+    nameinkeyorder(state, mark, notes, err);
 
-    const aggregatepeak<double> worldpeak = peakofaggregate<double>(totals.worldsums, state.grid.minyear);
-    writeworldrows(mineralsfile, totals.worldurr, worldpeak, totals.worldsums, totals.recyclerow, totals.demandrow);
-
+    writeworldrows(mineralsfile, world, state.grid.minyear);
+    std::move(tablerows.begin(), tablerows.end(), std::back_inserter(state.nonfinite));
     mineralsfile.close();
     mineralfiles.enterfailures();
 }

@@ -40,12 +40,10 @@ aggregatepeak<T> peakofaggregate(const std::vector<float>& yearsums, float minye
 // value reaches the sums; returns how many values were moved so.
 std::size_t addseries(std::vector<float>& yearsums, std::size_t offset, const std::vector<mypair>& series);
 
-// The rows of yearly sums, one value a year each, that the reports of results with these numbers
-// of continents and minerals hold at once: every continent's and every mineral's, and the
-// world's, a country's or a mineral type's and the two special rows beside them. The minerals'
-// sums are held at once; a continent's only while its file is written, so the count is on the
-// safe side by the continents.
-long long reportsumrows(long long continents, long long minerals);
+// The rows of yearly sums, one value a year each, that the reports hold at once, however many names
+// they have: the world's with its recycling and demand rows, a continent's or a mineral's total,
+// and a country's or a mineral type's.
+inline constexpr long long reportsumrows = 5;
 
 // The names of the demand and of the recycling series: their reports are written like any
 // other, but they have no total row in the summary tables and do not count in the world's sums;
@@ -54,7 +52,13 @@ inline constexpr const char* demandname = "demandall";
 inline constexpr const char* recyclename = "recycle";
 bool isspecialname(const std::string& name);
 
-// Countries/<country>.csv, Continents/<continent>.csv, Countries.csv and Continents.csv.
+// The reports are built from the result list alone, by one walk over the records of each name
+// (state.names): a file that cannot be written changes no other, and at most a few rows of
+// yearly sums are held at once (a name's, its continent's or mineral's, the world's and the
+// recycling and demand rows), however many names there are.
+
+// Countries/<country>.csv, Continents/<continent>.csv, Countries.csv and Continents.csv; a
+// failed open of Countries.csv or of a country file is reported on `out` as "doh" and the path.
 void writeplacereports(outputstate& state, std::ostream& out, std::ostream& err);
 
 // Minerals/<mineral>.csv and Minerals.csv.

@@ -82,6 +82,7 @@ bool preparestate(outputstate& state, std::ostream& err)
     const std::vector<returningdata>& results = *state.results;
     const std::size_t n = results.size();
     splittitles(state);
+    state.names = groupnames(state.titles);
     // A record whose raw file cannot be written still has its statistics and takes part in the
     // grid and every report.
     state.stats = statisticsofrecords(results);

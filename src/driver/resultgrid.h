@@ -1,17 +1,17 @@
 // The year grid that the raw summary and the reports share, the place of every result record in
-// it, and everything else the raw outputs leave behind for the reports; the header row and a
+// it, and everything else both build on, all taken from the result list; the header row and a
 // record's cells, which both write.
 #pragma once
 
 #include <cstddef>
 #include <iosfwd>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "driver/finiteresults.h"
 #include "driver/outputlog.h"
 #include "driver/recordstatistics.h"
+#include "driver/reportnames.h"
 #include "driver/seriestitle.h"
 #include "runs/horizon.h"
 #include "runs/records.h"
@@ -27,7 +27,8 @@ struct yeargrid {
     std::size_t yearcount = 1;  // the columns, trunc(maxyear) - trunc(minyear) + 1
 };
 
-// Everything the reports build on, left behind by the raw files and the raw summary.
+// Everything the raw summary and the reports build on, and what the files leave behind: the
+// failed files and the rows that are not finite.
 struct outputstate {
     std::string outputsdir;  // BASEDIR + "/" + "Outputs/"
     const std::vector<returningdata>* results = nullptr;  // the run's result list, in record order
@@ -36,17 +37,13 @@ struct outputstate {
     yeargrid grid;
     std::vector<std::size_t> gridoffset;   // columns before a record's first value (difference rounded up)
     std::vector<std::size_t> truncoffset;  // trunc(seriesstart) - trunc(minyear), for the reports by mineral
-    // The names of the well-formed titles, in byte order, filled by the raw summary (left empty
-    // when it cannot be opened): parts 1, 0 and 3, and part 3 "+" part 4.
-    std::set<std::string> countries;
-    std::set<std::string> continents;
-    std::set<std::string> minerals;
-    std::set<std::string> mineraltypekeys;
+    reportnames names;  // the names of the well-formed titles and the records of each
     outputlog log;  // the files that could not be written, and the temporary files
     std::vector<nonfiniterow> nonfinite;  // the rows of the summary and the reports holding them
 };
 
-// Fills the statistics, the year grid, the grid offsets and the split titles of every record.
+// Fills the statistics, the year grid, the grid offsets and the split titles of every record,
+// and the names of the titles.
 // Returns false (the grid cannot be built) when a first or last year is not finite, does not
 // fit a 32-bit integer when truncated, or the grid would not have 1 to maxgridcolumns columns.
 inline constexpr std::size_t maxgridcolumns = runhorizon;

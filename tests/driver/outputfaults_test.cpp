@@ -84,8 +84,87 @@ TEST(OutputFaults, ATitleTooLongForAFileNameFailsAloneAndNonAsciiNamesSortByByte
     // The long name still counts in the summary and the tables; names in ascending byte order.
     EXPECT_EQ(rownames(base.read("Raw_Summary.csv")).size(), 4u);
     EXPECT_EQ(rownames(base.read("Countries.csv")),
-              (std::vector<std::string>{"Zed", "apple", "\xc3\x85land", "Production"}));
+              (std::vector<std::string>{"Zed", "apple", longcountry, "\xc3\x85land", "Production"}));
     EXPECT_EQ(rownames(base.read("Continents.csv")), (std::vector<std::string>{"Asia", "Europe", "Production"}));
+}
+
+// The regular files under Outputs/ by their path relative to it.
+std::map<std::string, std::string> outputfiles(const tempbase& base)
+{
+    std::map<std::string, std::string> files;
+    const std::filesystem::path root = base.path() / "Outputs";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            files[std::filesystem::relative(entry.path(), root).string()] = testsupport::readwhole(entry.path());
+        }
+    }
+    return files;
+}
+
+// One file of each kind that cannot be written (a folder stands in its place, holding a file):
+// it is named on standard error and keeps what it held, and every other file holds byte for
+// byte what a run where nothing fails writes, since the names and every total come from the
+// series alone. Standard output is that of such a run, with the "doh" of the files that print
+// it.
+TEST(OutputFaults, AFileThatCannotBeWrittenChangesNoOther)
+{
+    const std::string demand = "demandall+demandall+demandall+demandall+demandall+demandall";
+    const std::string recycle = "recycle+recycle+recycle+recycle+recycle+recycle";
+    // Two countries of one continent, one of another with a second mineral, a title of seven
+    // parts among them, and both special series.
+    const std::vector<returningdata> results = {
+        record("Asia+China+North+Coal+Hard+1", 2000, {1, 2}), record("Asia+Chi+na+R+Coal+Hard+2", 2000, {4}),
+        record("Asia+India+South+Coal+Soft+3", 2001, {8}),    record("Europe+Poland+R+Oil+Light+4", 2000, {16, 32}),
+        record(demand, 2000, {64, 128}),                      record(recycle, 2000, {1, 2})};
+    tempbase reference;
+    std::ostringstream referenceout;
+    std::ostringstream referenceerr;
+    ASSERT_TRUE(writeoutputs(reference.str(), results, referenceout, referenceerr));
+    ASSERT_EQ(referenceerr.str(), "");
+    ASSERT_NE(referenceout.str(), "");  // the title of seven parts, by the summary and each country
+    const std::map<std::string, std::string> expected = outputfiles(reference);
+
+    struct Case {
+        std::string file;
+        bool doh;  // its failed open is reported on standard output
+    };
+    const std::vector<Case> cases = {
+        {"Raw_Summary.csv", true},       {"Countries.csv", true},         {"Continents.csv", false},
+        {"Minerals.csv", false},         {"Countries/China.csv", true},   {"Countries/recycle.csv", true},
+        {"Continents/Asia.csv", false},  {"Minerals/Coal.csv", false},
+        {"Raw_Outputs/Asia+China+North+Coal+Hard+1.csv", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(expected.count(c.file), 1u);
+        tempbase base;
+        const std::filesystem::path inplace = base.path() / "Outputs" / c.file;
+        std::filesystem::create_directory(inplace);
+        std::ofstream(inplace / "old") << "old\n";
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_FALSE(writeoutputs(base.str(), results, out, err));
+
+        EXPECT_EQ(err.str(), "supplysim: error: could not write " + base.output(c.file) + "\n");
+        std::string printed = out.str();
+        const std::string doh = "doh\n" + base.output(c.file) + "\n";
+        const std::size_t at = printed.find(doh);
+        EXPECT_EQ(at != std::string::npos, c.doh);
+        if (at != std::string::npos) {
+            printed.erase(at, doh.size());
+        }
+        EXPECT_EQ(printed, referenceout.str());
+
+        std::map<std::string, std::string> files = outputfiles(base);
+        EXPECT_EQ(files.erase(c.file + "/old"), 1u);
+        EXPECT_EQ(testsupport::readwhole(inplace / "old"), "old\n");
+        std::map<std::string, std::string> others = expected;
+        others.erase(c.file);
+        EXPECT_EQ(files.size(), others.size());
+        for (const auto& [relative, content] : others) {
+            EXPECT_EQ(files[relative], content) << relative;
+        }
+    }
 }
 
 // A file is replaced by a new one with the permissions of the old; a link is written through,
@@ -238,14 +317,16 @@ TEST(OutputFaults, AFullFileSystemKeepsEveryOldFile)
     for (const auto& [relative, content] : old) {
         EXPECT_EQ(base.read(relative), content) << relative;
     }
-    // The raw summary failed, so no report by country, continent or mineral is begun.
+    // Every file is tried, and fails, whatever failed before it.
     for (const char* named : {"Raw_Summary.csv", "Countries.csv", "Continents.csv", "Minerals.csv",
-                              "Raw_Outputs/Asia+China+Shanxi+Coal+Hard+1.csv"}) {
+                              "Raw_Outputs/Asia+China+Shanxi+Coal+Hard+1.csv", "Countries/China.csv",
+                              "Continents/Asia.csv", "Minerals/Coal.csv"}) {
         EXPECT_NE(errors.str().find("supplysim: error: could not write " + base.output(named) + "\n"),
                   std::string::npos)
             << named;
     }
-    for (const char* reported : {"Raw_Summary.csv", "Countries.csv", "Raw_Outputs/Asia+China+Shanxi+Coal+Hard+1.csv"}) {
+    for (const char* reported : {"Raw_Summary.csv", "Countries.csv", "Raw_Outputs/Asia+China+Shanxi+Coal+Hard+1.csv",
+                                 "Countries/China.csv"}) {
         EXPECT_NE(again.str().find("doh\n" + base.output(reported) + "\n"), std::string::npos) << reported;
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(outputs)) {

@@ -324,42 +324,13 @@ TEST(Writeoutputs, MissingFoldersAreReportedAndTheRunGoesOn)
     EXPECT_EQ(base.read("Raw_Summary.csv"), h +
                                                 "Europe,Poland,Silesia,Coal,Hard,1,1,2000,1,1,\n"
                                                 "Asia,China,North,Coal,Hard,7,11,2002,6,,5,6,\n");
-    // A country whose file fails adds to nothing; a mineral whose file fails still counts.
-    EXPECT_EQ(base.read("Countries.csv"), h + cells("Production", 6) + "0,2000,0,0,0,0,\n");
-    EXPECT_EQ(base.read("Continents/Asia.csv"), h + cells("Asia", 6) + "0,2000,0,0,0,0,\n");
+    // A country or a mineral whose file fails still counts everywhere else.
+    const std::string china = cells("China", 6) + "11,2002,6,0,5,6,\n";
+    const std::string poland = cells("Poland", 6) + "1,2000,1,1,0,0,\n";
+    EXPECT_EQ(base.read("Countries.csv"), h + china + poland + cells("Production", 6) + "12,2002,6,1,5,6,\n");
+    EXPECT_EQ(base.read("Continents/Asia.csv"),
+              h + "Asia," + cells("China", 5) + "11,2002,6,0,5,6,\n" + cells("Asia", 6) + "11,2002,6,0,5,6,\n");
     EXPECT_EQ(base.read("Minerals.csv"), h + cells("Coal", 6) + "12,2002,6,1,5,6,\n" + cells("Production", 6) + "12,2002,6,1,5,6,\n");
-}
-
-TEST(Writeoutputs, CountriesTableOrSummaryThatCannotBeOpened)
-{
-    const std::vector<returningdata> results = {record("Asia+China+North+Coal+Hard+7", 2000, {5})};
-    const std::string h = header + ",2000\n";
-    {
-        tempbase base;
-        std::filesystem::create_directory(base.path() / "Outputs" / "Countries.csv");
-        const written w = write(base, results);
-        EXPECT_FALSE(w.ok);
-        EXPECT_EQ(w.out, "doh\n" + base.output("Countries.csv") + "\n");
-        EXPECT_EQ(w.err, "supplysim: error: could not write " + base.output("Countries.csv") + "\n");
-        EXPECT_FALSE(base.exists("Countries/China.csv"));
-        EXPECT_EQ(base.read("Continents/Asia.csv"), h);
-        EXPECT_EQ(base.read("Continents.csv"), "");
-        EXPECT_EQ(base.read("Minerals/Coal.csv"), h + cells("Hard", 6) + "5,2000,5,5,\n" + cells("Coal", 6) + "5,2000,5,5,\n");
-    }
-    {
-        tempbase base;
-        std::filesystem::create_directory(base.path() / "Outputs" / "Raw_Summary.csv");
-        const written w = write(base, results);
-        EXPECT_FALSE(w.ok);
-        EXPECT_EQ(w.out, "doh\n" + base.output("Raw_Summary.csv") + "\n");
-        // No name sets: only the header and a production row of zeros.
-        const std::string empty = h + cells("Production", 6) + "0,2000,0,0,\n";
-        EXPECT_EQ(base.read("Countries.csv"), empty);
-        EXPECT_EQ(base.read("Continents.csv"), empty);
-        EXPECT_EQ(base.read("Minerals.csv"), empty);
-        EXPECT_FALSE(base.exists("Countries/China.csv"));
-        EXPECT_EQ(base.read("Raw_Outputs/Asia+China+North+Coal+Hard+7.csv"), "2000,5\n");
-    }
 }
 
 TEST(Writeoutputs, NameWithSlashNeverLeavesItsFolder)
@@ -461,6 +432,16 @@ TEST(Writeoutputs, CellsThatAreNotFiniteAreNamedAndWrittenAsBefore)
          {"Minerals/Coal.csv: row 4 (Coal): " + one + "7", "Minerals.csv: row 2 (Coal): " + one + "7"},
          "Minerals/Coal.csv", h + cells("Hard", 6) + "2e+38,2000,2e+38,2e+38,0,\n" + cells("Soft", 6) +
                                   "2e+38,2001,2e+38,0,2e+38,\n" + cells("Coal", 6) + "inf,2000,2e+38,2e+38,2e+38,\n"},
+        // "Coal Bed+Gas" sorts before "Coal+Hard": the mineral files' rows are named in the order
+        // of their first keys, then those of Minerals.csv in the order of the names.
+        {"the float URRs of two minerals, one name beginning the other",
+         {record("Asia+A+R+Coal+Hard+1", 2000, {half}), record("Europe+B+R+Coal Bed+Gas+2", 2002, {half}),
+          record("Africa+C+R+Coal+Soft+3", 2001, {half}), record("America+D+R+Coal Bed+Oil+4", 2003, {half})},
+         {"Minerals/Coal Bed.csv: row 4 (Coal Bed): " + one + "7", "Minerals/Coal.csv: row 4 (Coal): " + one + "7",
+          "Minerals.csv: row 2 (Coal): " + one + "7", "Minerals.csv: row 3 (Coal Bed): " + one + "7"},
+         "Minerals.csv", header + ",2000,2001,2002,2003\n" + cells("Coal", 6) + "inf,2000,2e+38,2e+38,2e+38,0,0,\n" +
+                             cells("Coal Bed", 6) + "inf,2002,2e+38,0,0,2e+38,2e+38,\n" + cells("Production", 6) +
+                             "8e+38,2000,2e+38,2e+38,2e+38,2e+38,2e+38,\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

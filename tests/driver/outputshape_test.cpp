@@ -11,6 +11,7 @@
 #include "driver/inputs.h"
 #include "driver/outputs.h"
 #include "driver/outputshape.h"
+#include "driver/reports.h"
 #include "generator.h"
 #include "runs/completemodel.h"
 #include "support/tempdir.h"
@@ -45,7 +46,7 @@ TEST(Outputshape, EachNameCountsOnceAndATitleThatDoesNotSplitMarksEveryCountry)
     // demandall, recycle; minerals: Coal, Oil, demandall, recycle; keys: Coal+Hard, Coal+Soft,
     // Oil+Light, demandall+demandall, recycle+recycle.
     EXPECT_EQ(shape.gridrows, 3 * 4 + 2 * 5 + 4 * 3 + 4 * 3 + 5 + 9);
-    EXPECT_EQ(shape.sumrows, 4 + 4 + 4);
+    EXPECT_EQ(shape.sumrows, reportsumrows);
     // The title that does not split has a row in each of the five country reports.
     EXPECT_EQ(shape.fixedcells, 5);
     EXPECT_EQ(shape.fixedbytes, 5 * static_cast<long long>(sizeof("odd,the,title,is,wrong,") - 1 + 23 + 2));
@@ -55,7 +56,7 @@ TEST(Outputshape, EachNameCountsOnceAndATitleThatDoesNotSplitMarksEveryCountry)
     // Without recycling there is no recycling series, nor its names.
     const outputshape norecycling = outputshapeof(withtitles({"Asia+China+R+Coal+Hard+1"}, {}, 0.0));
     EXPECT_EQ(norecycling.records.size(), 2u);
-    EXPECT_EQ(norecycling.sumrows, 2 + 2 + 4);
+    EXPECT_EQ(norecycling.gridrows, 4 + 5 + 2 * 3 + 2 * 3 + 2 + 9);
 }
 
 // Every byte the outputs hold, and every cell (a comma or a line end).

@@ -2,7 +2,11 @@
 // a result, a message or a number's last digit shows here. scale100 is the generated base of 100
 // records; squares holds records whose field-size curves and field counts square arguments where
 // x * x and the C library's pow(x, 2.0) differ in the last bit, which moves six-digit results a
-// century on. Every build runs these tests, so the optimised and the unoptimised build are held
+// century on; mixednames holds records of many countries, continents and minerals in mixed order,
+// titles that do not split into six parts among them, a country in two continents, names past
+// ASCII, and minerals whose names begin others' ("Coal", "Coal Bed", "Coal!", whose keys sort in
+// another order than the names), so that every report shows each name with its own records in
+// record order. Every build runs these tests, so the optimised and the unoptimised build are held
 // to the same bytes.
 #include <algorithm>
 #include <filesystem>
@@ -76,7 +80,7 @@ TEST_P(Golden, EveryOutputFileAndMessageIsAsStored)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredBases, Golden, ::testing::Values("scale100", "squares"));
+INSTANTIATE_TEST_SUITE_P(StoredBases, Golden, ::testing::Values("scale100", "squares", "mixednames"));
 
 }  // namespace
 }  // namespace supplysim
