@@ -23,7 +23,8 @@ struct wellpair {
 
 // Shutting order: true when first's remaining share of its URR is strictly below second's.
 bool splitterpercentremain(const cwells& first, const cwells& second);
-// Chooses `toshut` wells of `candidates`, the most depleted first.
+// Chooses `toshut` wells of `candidates`, the most depleted first. The candidates' storage becomes
+// the larger of the two lists: a caller that drops its list moves it in.
 wellpair shuttingwells(std::vector<cwells> candidates, double toshut, std::ostream& out);
 // Writes "number disagreement" and a line end to out when `shut` wells, as a double, differ from
 // shutnet - shutnetprev (a difference that is not a number differs).
@@ -54,9 +55,20 @@ bool splitterremain(const cmines& first, const cmines& second);
 
 // How many mines must go so that their URR passes surplus: young mines first, newest first,
 // then the least remaining first; never all candidates.
-double howmanyminestoremove(std::vector<cmines> candidates, double rampyears, double yearindex, double surplus,
+double howmanyminestoremove(const std::vector<cmines>& candidates, double rampyears, double yearindex, double surplus,
                             const std::vector<double>& minplateau);
-// Chooses toshut mines to shut, in the same order, and puts the last one selected back.
+// A mine of a list as the count sees it: where it stands, and the remaining volume it is counted
+// with.
+struct minecandidate {
+    std::size_t position = 0;  // its index in the list of mines
+    double remaining = 0.0;    // its remaining volume in the year index tested
+};
+// The same count over the mines of `mines` at the positions of `candidates`, in that order, each
+// with the remaining volume given there in place of its own: the mines are not copied.
+double howmanyminestoremove(const std::vector<cmines>& mines, const std::vector<minecandidate>& candidates,
+                            double rampyears, double yearindex, double surplus, const std::vector<double>& minplateau);
+// Chooses toshut mines to shut, in the same order, and puts the last one selected back. The
+// candidates' storage becomes the larger of the two lists: a caller that drops its list moves it in.
 // Writes "too many mines shutting down" and "warning too few mines removed ..." to out.
 shutty2 shuttingmines2(std::vector<cmines> candidates, double rampyears, double yearindex, double toshut,
                        const std::vector<double>& minplateau, std::ostream& out);
