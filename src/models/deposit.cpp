@@ -57,9 +57,12 @@ struct depositstep {
     double upgradecount = 0.0;  // upgrades the call may try
     double takenback = 0.0;     // waiting mines counted back into the plan by the targets and the final push
     long long work = stepunits;  // units of work of the call: curve points, mines moved, entries written
+    choosingbuffers ownbuffers;  // the lists of the choosing of mines when the caller keeps none
+    choosingbuffers& buffers;    // the lists of the choosing of mines: the caller's, else ownbuffers
 
     depositstep(painful carried, const depositsettings& fixed, const depositpass& thispass, std::ostream& stream)
-        : state(std::move(carried)), settings(fixed), pass(thispass), out(stream)
+        : state(std::move(carried)), settings(fixed), pass(thispass), out(stream),
+          buffers(thispass.buffers != nullptr ? *thispass.buffers : ownbuffers)
     {
     }
 
@@ -554,7 +557,7 @@ void depositstep::shutmines()
     state.shutnet += state.minesprev - state.minestarget;
     work += sortunits(state.online.size());
     shutty2 chosen = shuttingmines2(std::move(state.online), settings.rampyears, yearindex(),
-                                    state.minesprev - state.minestarget, settings.minplateau, out);
+                                    state.minesprev - state.minestarget, settings.minplateau, out, buffers);
     state.minestarget += chosen.shortfall;
     state.shutnet -= chosen.shortfall;
     state.online = std::move(chosen.kept);
@@ -621,7 +624,8 @@ void depositstep::sizenewmine()
 void depositstep::removesurplus(double reservetarget)
 {
     const double nextyear = yearindex() + 1;
-    std::vector<minecandidate> alive;
+    std::vector<minecandidate>& alive = buffers.alive;
+    alive.clear();
     alive.reserve(state.online.size());
     work += sortunits(state.online.size());
     for (std::size_t i = 0; i < state.online.size(); ++i) {
@@ -633,7 +637,7 @@ void depositstep::removesurplus(double reservetarget)
     }
     if (!alive.empty()) {
         state.minestarget -= howmanyminestoremove(state.online, alive, settings.rampyears, nextyear,
-                                                  state.reservesbooked - reservetarget, settings.minplateau);
+                                                  state.reservesbooked - reservetarget, settings.minplateau, buffers);
     }
 }
 

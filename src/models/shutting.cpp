@@ -7,7 +7,6 @@
 #include <ostream>
 #include <utility>
 
-#include "models/sortorder.h"
 
 namespace supplysim {
 
@@ -31,7 +30,7 @@ wellpair shuttingwells(std::vector<cwells> candidates, double toshut, std::ostre
         }
         // toshut is a whole number no larger than the list here; a negative one shuts nothing.
         const std::size_t count = toshut > 0.0 ? static_cast<std::size_t>(toshut) : 0;
-        auto [shut, kept] = splitinorder(std::move(candidates), std::move(order), count);
+        auto [shut, kept] = splitinorder(std::move(candidates), order, count);
         choice.shut = std::move(shut);
         choice.kept = std::move(kept);
         choice.shortfall = toshut - static_cast<double>(choice.shut.size());
@@ -87,34 +86,22 @@ bool producingwithreserves(const cmines& mine, double remaining, double yearinde
     return mine.endindex > yearindex && remaining > 0;
 }
 
-// The candidates 0 .. count - 1, candidate i being mineat(i), in the order a stable sort by their
-// start leaves them, oldest first: entry i names candidate rank.
-template <typename Mineat>
-std::vector<sortkey> oldestfirst(std::size_t count, Mineat mineat)
-{
-    return stableorder(count, [&](std::size_t i) { return mineat(i).startindex; });
-}
-
-// The candidates of `restlist` (a list of ranks) by their remaining volume, least first, as a
-// stable sort of that list leaves them: entry i names restlist[rank].
-template <typename Remainingat>
-std::vector<sortkey> leastfirst(const std::vector<std::size_t>& restlist, Remainingat remaining)
-{
-    return stableorder(restlist.size(), [&](std::size_t i) { return remaining(restlist[i]); });
-}
-
 // The count of howmanyminestoremove over `count` candidates, candidate i being mineat(i) with the
 // remaining volume remainingat(i).
 template <typename Mineat, typename Remainingat>
 double countremovals(std::size_t count, Mineat mineat, Remainingat remainingat, double rampyears, double yearindex,
-                     double surplus)
+                     double surplus, choosingbuffers& buffers)
 {
     double removecount = 0;
     double urrsum = 0;
     bool covered = false;
-    const std::vector<sortkey> bystart = oldestfirst(count, mineat);
-    std::vector<std::size_t> restlist;  // candidates, in visiting order
-    for (auto it = bystart.rbegin(); it != bystart.rend() && !covered; ++it) {
+    // Pass 1 visits the candidates by their start, oldest first, from the last.
+    std::vector<sortkey>& order = buffers.order;
+    stableorder(order, buffers.spare, count, [&](std::size_t i) { return mineat(i).startindex; });
+    std::vector<std::size_t>& restlist = buffers.restlist;  // candidates, in visiting order
+    restlist.clear();
+    restlist.reserve(count);
+    for (auto it = order.rbegin(); it != order.rend() && !covered; ++it) {
         const cmines& mine = mineat(it->rank);
         if (youngandproducing(mine, rampyears, yearindex)) {
             removecount += 1;
@@ -125,8 +112,10 @@ double countremovals(std::size_t count, Mineat mineat, Remainingat remainingat, 
         }
     }
     if (!covered && !restlist.empty()) {
-        const std::vector<sortkey> byremaining = leastfirst(restlist, remainingat);
-        for (auto it = byremaining.begin(); it != byremaining.end() && !covered; ++it) {
+        // Pass 2 visits them by their remaining volume, least first, as a stable sort of the rest
+        // list leaves them: entry i names restlist[rank].
+        stableorder(order, buffers.spare, restlist.size(), [&](std::size_t i) { return remainingat(restlist[i]); });
+        for (auto it = order.begin(); it != order.end() && !covered; ++it) {
             const std::size_t candidate = restlist[it->rank];
             const cmines& mine = mineat(candidate);
             if (producingwithreserves(mine, remainingat(candidate), yearindex)) {
@@ -147,34 +136,44 @@ double countremovals(std::size_t count, Mineat mineat, Remainingat remainingat, 
 double howmanyminestoremove(const std::vector<cmines>& candidates, double rampyears, double yearindex, double surplus,
                             const std::vector<double>& /*minplateau*/)
 {
+    choosingbuffers buffers;
     return countremovals(
         candidates.size(), [&](std::size_t i) -> const cmines& { return candidates[i]; },
-        [&](std::size_t i) { return candidates[i].remaining; }, rampyears, yearindex, surplus);
+        [&](std::size_t i) { return candidates[i].remaining; }, rampyears, yearindex, surplus, buffers);
 }
 
 double howmanyminestoremove(const std::vector<cmines>& mines, const std::vector<minecandidate>& candidates,
                             double rampyears, double yearindex, double surplus,
-                            const std::vector<double>& /*minplateau*/)
+                            const std::vector<double>& /*minplateau*/, choosingbuffers& buffers)
 {
     return countremovals(
         candidates.size(), [&](std::size_t i) -> const cmines& { return mines.at(candidates[i].position); },
-        [&](std::size_t i) { return candidates[i].remaining; }, rampyears, yearindex, surplus);
+        [&](std::size_t i) { return candidates[i].remaining; }, rampyears, yearindex, surplus, buffers);
 }
 
 shutty2 shuttingmines2(std::vector<cmines> candidates, double rampyears, double yearindex, double toshut,
                        const std::vector<double>& minplateau, std::ostream& out)
 {
+    choosingbuffers buffers;
+    return shuttingmines2(std::move(candidates), rampyears, yearindex, toshut, minplateau, out, buffers);
+}
+
+shutty2 shuttingmines2(std::vector<cmines> candidates, double rampyears, double yearindex, double toshut,
+                       const std::vector<double>& minplateau, std::ostream& out, choosingbuffers& buffers)
+{
     const std::size_t count = candidates.size();
     double selected = 0;
     shutty2 result;
     // The choice is made on positions in candidates; the mines move once, into the two lists.
-    std::vector<std::size_t> shut;      // the mines taken, in selection order
-    std::vector<std::size_t> restlist;  // the mines the last pass passed over, in visiting order
+    std::vector<std::size_t>& shut = buffers.taken;         // the mines taken, in selection order
+    std::vector<std::size_t>& restlist = buffers.restlist;  // the mines the last pass passed over, in visiting order
+    shut.clear();
+    restlist.clear();
     restlist.reserve(count);
-    const auto mineat = [&](std::size_t i) -> const cmines& { return candidates[i]; };
-    const auto remainingat = [&](std::size_t i) { return candidates[i].remaining; };
-    const std::vector<sortkey> bystart = oldestfirst(count, mineat);
-    for (auto it = bystart.rbegin(); it != bystart.rend(); ++it) {
+    // Pass 1 visits the mines by their start, oldest first, from the last.
+    std::vector<sortkey>& order = buffers.order;
+    stableorder(order, buffers.spare, count, [&](std::size_t i) { return candidates[i].startindex; });
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if (toshut > selected && youngandproducing(candidates[it->rank], rampyears, yearindex)) {
             selected += 1;
             shut.push_back(it->rank);
@@ -183,19 +182,24 @@ shutty2 shuttingmines2(std::vector<cmines> candidates, double rampyears, double 
         }
     }
     if (toshut > selected && !restlist.empty()) {
-        const std::vector<sortkey> byremaining = leastfirst(restlist, remainingat);
-        std::vector<std::size_t> passedover;
+        // Pass 2 visits the rest by their remaining volume, least first, as a stable sort of the
+        // rest list leaves them: entry i names restlist[rank].
+        stableorder(order, buffers.spare, restlist.size(),
+                    [&](std::size_t i) { return candidates[restlist[i]].remaining; });
+        std::vector<std::size_t>& passedover = buffers.passedover;
+        passedover.clear();
         passedover.reserve(restlist.size());
-        for (const sortkey& e : byremaining) {
+        for (const sortkey& e : order) {
             const std::size_t position = restlist[e.rank];
-            if (toshut > selected && producingwithreserves(candidates[position], remainingat(position), yearindex)) {
+            const cmines& mine = candidates[position];
+            if (toshut > selected && producingwithreserves(mine, mine.remaining, yearindex)) {
                 selected += 1;
                 shut.push_back(position);
             } else {
                 passedover.push_back(position);
             }
         }
-        restlist = std::move(passedover);
+        restlist.swap(passedover);
     }
     if (toshut > static_cast<double>(count)) {
         out << "too many mines shutting down" << '\n';
@@ -214,7 +218,7 @@ shutty2 shuttingmines2(std::vector<cmines> candidates, double rampyears, double 
     result.shortfall = toshut - selected;
     const std::size_t kept = restlist.size();
     restlist.insert(restlist.end(), shut.begin(), shut.end());
-    auto [keptmines, shutmines] = splitinorder(std::move(candidates), std::move(restlist), kept);
+    auto [keptmines, shutmines] = splitinorder(std::move(candidates), restlist, kept);
     result.kept = std::move(keptmines);
     result.shut = std::move(shutmines);
     return result;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/minecurve.h"
+#include "models/sortorder.h"
 #include "models/wellcurve.h"
 
 namespace supplysim {
@@ -63,14 +64,28 @@ struct minecandidate {
     std::size_t position = 0;  // its index in the list of mines
     double remaining = 0.0;    // its remaining volume in the year index tested
 };
+// The lists the choosing of mines fills and empties in every call. A caller that keeps one from
+// call to call (the run, for all its deposits) has their room found once instead of in every call;
+// nothing in them is read from one call to the next.
+struct choosingbuffers {
+    std::vector<sortkey> order;            // a stable order's entries
+    std::vector<sortkey> spare;            // the second list of its sort
+    std::vector<std::size_t> restlist;     // the mines a pass passed over, by position
+    std::vector<std::size_t> passedover;   // the mines the second pass passed over, by position
+    std::vector<std::size_t> taken;        // the mines taken, by position
+    std::vector<minecandidate> alive;      // a deposit's mines alive next year
+};
 // The same count over the mines of `mines` at the positions of `candidates`, in that order, each
 // with the remaining volume given there in place of its own: the mines are not copied.
 double howmanyminestoremove(const std::vector<cmines>& mines, const std::vector<minecandidate>& candidates,
-                            double rampyears, double yearindex, double surplus, const std::vector<double>& minplateau);
+                            double rampyears, double yearindex, double surplus,
+                            const std::vector<double>& minplateau, choosingbuffers& buffers);
 // Chooses toshut mines to shut, in the same order, and puts the last one selected back. The
 // candidates' storage becomes the larger of the two lists: a caller that drops its list moves it in.
 // Writes "too many mines shutting down" and "warning too few mines removed ..." to out.
 shutty2 shuttingmines2(std::vector<cmines> candidates, double rampyears, double yearindex, double toshut,
                        const std::vector<double>& minplateau, std::ostream& out);
+shutty2 shuttingmines2(std::vector<cmines> candidates, double rampyears, double yearindex, double toshut,
+                       const std::vector<double>& minplateau, std::ostream& out, choosingbuffers& buffers);
 
 }  // namespace supplysim

@@ -24,7 +24,7 @@ std::uint64_t orderbits(double key)
 // A stable sort by the keys' order bits, eleven bits at a time from the lowest: each pass keeps
 // the order of the entries whose digit is the same, so that entries of equal keys keep their order
 // throughout. A digit that all keys share needs no pass.
-void radixsort(std::vector<sortkey>& keys)
+void radixsort(std::vector<sortkey>& keys, std::vector<sortkey>& moved)
 {
     constexpr int bits = 11;
     constexpr int digits = (64 + bits - 1) / bits;
@@ -37,7 +37,7 @@ void radixsort(std::vector<sortkey>& keys)
             ++counts[d][digit(order, d)];
         }
     }
-    std::vector<sortkey> moved(keys.size());
+    moved.resize(keys.size());
     for (int d = 0; d < digits; ++d) {
         std::array<std::size_t, buckets>& count = counts[d];
         if (std::find(count.begin(), count.end(), keys.size()) != count.end()) {
@@ -58,7 +58,7 @@ void radixsort(std::vector<sortkey>& keys)
 
 }  // namespace
 
-void stablesortkeys(std::vector<sortkey>& keys)
+void stablesortkeys(std::vector<sortkey>& keys, std::vector<sortkey>& spare)
 {
     const auto before = [](const sortkey& first, const sortkey& second) { return first.key < second.key; };
     const bool numbers = std::none_of(keys.begin(), keys.end(), [](const sortkey& e) { return std::isnan(e.key); });
@@ -69,11 +69,35 @@ void stablesortkeys(std::vector<sortkey>& keys)
         return;
     }
     // With numbers only, `<` orders the keys strictly and weakly: every stable sort gives the one
-    // order by key and then as given, and a sorted list is in it already.
+    // order by key and then as given, which a list that only rises is in already and one that
+    // only falls reaches by its runs of equal keys in reverse.
     if (std::is_sorted(keys.begin(), keys.end(), before)) {
         return;
     }
-    radixsort(keys);
+    if (std::is_sorted(keys.rbegin(), keys.rend(), before)) {
+        // Keys that only fall: the runs of equal keys, from the last run to the first, each in
+        // its order.
+        spare.clear();
+        spare.reserve(keys.size());
+        for (std::size_t end = keys.size(); end > 0;) {
+            std::size_t start = end - 1;
+            while (start > 0 && !before(keys[start], keys[start - 1])) {
+                --start;
+            }
+            spare.insert(spare.end(), keys.begin() + static_cast<std::ptrdiff_t>(start),
+                         keys.begin() + static_cast<std::ptrdiff_t>(end));
+            end = start;
+        }
+        keys.swap(spare);
+        return;
+    }
+    radixsort(keys, spare);
+}
+
+void stablesortkeys(std::vector<sortkey>& keys)
+{
+    std::vector<sortkey> spare;
+    stablesortkeys(keys, spare);
 }
 
 void checkpermutation(const std::vector<std::size_t>& order, std::size_t size)

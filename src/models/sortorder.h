@@ -20,20 +20,29 @@ struct sortkey {
 };
 
 // Puts `keys` in the order std::stable_sort with `first.key < second.key` leaves them in:
-// ascending keys, equal keys (0 and -0 among them) in their order as given. Keys that are not numbers make
-// that comparison no ordering; the entries then go through std::stable_sort itself, which gives
-// them the order it gave the units.
+// ascending keys, equal keys (0 and -0 among them) in their order as given. Keys that are not
+// numbers make that comparison no ordering; the entries then go through std::stable_sort itself,
+// which gives them the order it gave the units. `spare` is the sort's second list (its contents
+// are not read; a caller that keeps it has its room found once).
+void stablesortkeys(std::vector<sortkey>& keys, std::vector<sortkey>& spare);
 void stablesortkeys(std::vector<sortkey>& keys);
 
-// The entries {keyof(i), i} of the n units of a list, in their stable order by key.
+// `keys` becomes the entries {keyof(i), i} of the n units of a list, in their stable order by key.
 template <typename Keyof>
-std::vector<sortkey> stableorder(std::size_t n, Keyof keyof)
+void stableorder(std::vector<sortkey>& keys, std::vector<sortkey>& spare, std::size_t n, Keyof keyof)
 {
-    std::vector<sortkey> keys(n);
+    keys.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         keys[i] = {keyof(i), i};
     }
-    stablesortkeys(keys);
+    stablesortkeys(keys, spare);
+}
+template <typename Keyof>
+std::vector<sortkey> stableorder(std::size_t n, Keyof keyof)
+{
+    std::vector<sortkey> keys;
+    std::vector<sortkey> spare;
+    stableorder(keys, spare, n, keyof);
     return keys;
 }
 
@@ -67,10 +76,10 @@ void arrangeinorder(std::vector<Unit>& list, std::vector<std::size_t>& order)
 }
 
 // The units of `list` at positions order[0 .. first) and at order[first ..), each part in the order
-// given, as two lists; `order` holds every position once. The larger part keeps the list's
-// storage, the smaller one is moved into a list of its own.
+// given, as two lists; `order` holds every position once and is used up. The larger part keeps the
+// list's storage, the smaller one is moved into a list of its own.
 template <typename Unit>
-std::pair<std::vector<Unit>, std::vector<Unit>> splitinorder(std::vector<Unit> list, std::vector<std::size_t> order,
+std::pair<std::vector<Unit>, std::vector<Unit>> splitinorder(std::vector<Unit> list, std::vector<std::size_t>& order,
                                                              std::size_t first)
 {
     const std::size_t n = order.size();

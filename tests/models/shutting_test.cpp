@@ -277,11 +277,13 @@ TEST(ChoosingMines, TheSameUnitsInTheSameOrderAsThePlainChoosing)
 }
 
 // The count over positions of a list, with the remaining volumes given beside them, is the count
-// over copies of those mines carrying those volumes.
+// over copies of those mines carrying those volumes; one set of lists serves call after call, of
+// lists long and short, the choosing of mines to shut among them.
 TEST(ChoosingMines, CountingOverPositionsIsCountingOverCopies)
 {
     std::mt19937 draw(7);
-    for (const std::size_t n : {1, 4, 30, 600}) {
+    choosingbuffers buffers;
+    for (const std::size_t n : {600, 1, 4, 30, 2000, 3}) {
         const std::vector<cmines> mines = drawnmines(draw, n, false);
         std::vector<minecandidate> candidates;
         std::vector<cmines> copies;
@@ -293,12 +295,19 @@ TEST(ChoosingMines, CountingOverPositionsIsCountingOverCopies)
         }
         for (const double surplus : {-1.0, 0.0, 45.0, 200.0, 1.0e9}) {
             SCOPED_TRACE(testing::Message() << "n " << n << " surplus " << surplus);
-            EXPECT_EQ(howmanyminestoremove(mines, candidates, 2, 10, surplus, noplateau),
-                      howmanyminestoremove(copies, 2, 10, surplus, noplateau));
+            EXPECT_EQ(howmanyminestoremove(mines, candidates, 2, 10, surplus, noplateau, buffers),
+                      plaincount(copies, 2, 10, surplus));
+            std::ostringstream plainout;
+            std::ostringstream out;
+            const shutty2 expected = plainshut(mines, 2, 10, surplus / 40, plainout);
+            const shutty2 got = shuttingmines2(mines, 2, 10, surplus / 40, noplateau, out, buffers);
+            EXPECT_EQ(names(got.shut), names(expected.shut));
+            EXPECT_EQ(names(got.kept), names(expected.kept));
         }
     }
     std::vector<minecandidate> outside = {{3, 1.0}};
-    EXPECT_THROW(howmanyminestoremove(drawnmines(draw, 3, false), outside, 2, 10, 0, noplateau), std::out_of_range);
+    EXPECT_THROW(howmanyminestoremove(drawnmines(draw, 3, false), outside, 2, 10, 0, noplateau, buffers),
+                 std::out_of_range);
 }
 
 cwells well(double remaining, double urr) { return {2000.0, 2010.0, remaining, urr}; }

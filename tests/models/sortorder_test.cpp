@@ -177,8 +177,9 @@ TEST(Splitinorder, TwoPartsInTheGivenOrderWhicheverIsLarger)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(testing::Message() << "n " << r.n << " first " << r.first);
+        std::vector<std::size_t> order = r.order;
         unit::copies = 0;
-        auto [head, tail] = splitinorder(units(r.n), r.order, r.first);
+        auto [head, tail] = splitinorder(units(r.n), order, r.first);
         EXPECT_EQ(namesof(head), r.head);
         EXPECT_EQ(namesof(tail), r.tail);
         EXPECT_EQ(unit::copies, 0);
