@@ -32,8 +32,10 @@ int main(int argc, char** argv)
     // The run's memory is charged by the lengths of its lists (runs/runlimits.h). A list of 128 KiB
     // or more gets pages of its own, given back whole when it is freed: with the threshold left to
     // move up, the profiles that grow year after year are moved within the heap instead, whose
-    // freed blocks they do not fit again, and the resident memory grows to several times the
-    // charge.
+    // freed blocks they do not fit again, and the resident memory grows well past the charge (a
+    // third more for 10,350 fields of a 9,676-year well curve). The deposit step's working lists of
+    // a deposit's size are kept by the run from year to year, so that they do not take fresh pages
+    // every year.
     ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     std::ios::sync_with_stdio(false);

@@ -1,6 +1,6 @@
 // What the yearly steps of a field (its wells) and of a deposit (its mines) do alike with their
-// producing units: the year's depletion, and the cumulative production that the bookkeeping keeps
-// of what they produced.
+// producing units: the year's depletion, the runs of units of one curve, and the cumulative
+// production that the bookkeeping keeps of what they produced.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +39,18 @@ void depleteunits(std::vector<Unit>& prevonline, std::vector<Unit>& online, Make
             online.back().remaining = unit.remaining - produced;
         }
     }
+}
+
+// How many units of `units` from position `first` on (at least 1) follow each other with
+// `alike(units[first], unit)`: units of one curve and one life, whose productions are the same.
+template <typename Unit, typename Alike>
+std::size_t runof(const std::vector<Unit>& units, std::size_t first, Alike alike)
+{
+    std::size_t run = 1;
+    while (first + run < units.size() && alike(units[first], units[first + run])) {
+        ++run;
+    }
+    return run;
 }
 
 // Brings `cumprod` of a field or deposit state up to the end of last year: 0 in the first year

@@ -17,7 +17,10 @@
 #include "models/negativeremaining.h"
 #include "models/newmine.h"
 #include "models/profileyears.h"
+#include "models/repeatedsum.h"
 #include "models/shutting.h"
+#include "models/sortorder.h"
+#include "models/waitingunits.h"
 #include "models/wholenumbers.h"
 #include "models/workunits.h"
 
@@ -45,14 +48,21 @@ struct depositstep {
     // call's units cover (every unit's run starts at this call's index), never cleared within it.
     std::vector<double> trial;
     std::size_t trialbase = 0;
+    // The unit being placed (a mine opened or reopened), its production by profile index, and its
+    // trial totals (or an upgrade's): refilled for every unit, so that their room is found once a call.
+    std::vector<trialentry> unit;
+    std::vector<trialentry> totals;
     double rejected = 0.0;      // units the cap test rejected while mines were opened
     double rejectedurr = 0.0;   // their URR
     double upgradecount = 0.0;  // upgrades the call may try
     double takenback = 0.0;     // waiting mines counted back into the plan by the targets and the final push
     long long work = stepunits;  // units of work of the call: curve points, mines moved, entries written
+    choosingbuffers ownbuffers;  // the lists of the choosing of mines when the caller keeps none
+    choosingbuffers& buffers;    // the lists of the choosing of mines: the caller's, else ownbuffers
 
     depositstep(painful carried, const depositsettings& fixed, const depositpass& thispass, std::ostream& stream)
-        : state(std::move(carried)), settings(fixed), pass(thispass), out(stream)
+        : state(std::move(carried)), settings(fixed), pass(thispass), out(stream),
+          buffers(thispass.buffers != nullptr ? *thispass.buffers : ownbuffers)
     {
     }
 
@@ -82,8 +92,8 @@ struct depositstep {
     void growtrial(const std::vector<trialentry>& totals);
     void booktotals(const std::vector<trialentry>& totals);
     template <typename F>
-    std::vector<trialentry> unityears(double lifeyear, F productionatindex);
-    std::vector<trialentry> withunit(const std::vector<trialentry>& unit);
+    const std::vector<trialentry>& unityears(double lifeyear, F productionatindex);
+    const std::vector<trialentry>& withunit(const std::vector<trialentry>& production);
 
     // The steps of the call, in the order they run.
     void setup();
@@ -94,11 +104,11 @@ struct depositstep {
     bool tryreopen(cmines copy);
     double reopenwaiting();
     cmines newstandardmine(double life) const;
-    void opencapped(const cmines& mine, const std::vector<trialentry>& unit, double minesprovided);
-    void openuncapped(const cmines& mine, const std::vector<trialentry>& unit, double minesprovided);
+    void opencapped(const cmines& mine, const std::vector<trialentry>& production, double minesprovided);
+    void openuncapped(const cmines& mine, const std::vector<trialentry>& production, double minesprovided);
     void opennewmines(double minesprovided);
     void openmines();
-    void unbookshut(const cmines& mine);
+    void unbookshut(const std::vector<cmines>& shut);
     void shutmines();
     void bookkeeping();
     void sizenewmine();
@@ -189,27 +199,32 @@ void depositstep::extendprofile(double year)
 }
 
 // The production of a unit over the calendar years from this year to its lifeyear, as profile
-// indices with the production there.
+// indices with the production there (in `unit`).
 template <typename F>
-std::vector<trialentry> depositstep::unityears(double lifeyear, F productionatindex)
+const std::vector<trialentry>& depositstep::unityears(double lifeyear, F productionatindex)
 {
-    std::vector<trialentry> years;
+    unit.clear();
+    const double years = std::trunc(lifeyear) - std::trunc(profileyear()) + 1;
+    if (years > 0) {
+        unit.reserve(years < static_cast<double>(state.profile.size()) ? static_cast<std::size_t>(years)
+                                                                       : state.profile.size());
+    }
     forwhole(std::trunc(profileyear()), std::trunc(lifeyear), [&](double year) {
         work += 2;
         const double i = year - settings.startbase - settings.yearoffset;
         std::size_t index = 0;
         if (wholeindex(i, state.profile.size(), index)) {
-            years.push_back({index, productionatindex(i)});
+            unit.push_back({index, productionatindex(i)});
         }
     });
-    return years;
+    return unit;
 }
 
-// Trial totals: profile plus the unit's production.
-std::vector<trialentry> depositstep::withunit(const std::vector<trialentry>& unit)
+// Trial totals (in `totals`): profile plus the unit's production.
+const std::vector<trialentry>& depositstep::withunit(const std::vector<trialentry>& production)
 {
-    work += static_cast<long long>(unit.size());
-    std::vector<trialentry> totals = unit;
+    work += static_cast<long long>(production.size());
+    totals.assign(production.begin(), production.end());
     for (trialentry& e : totals) {
         e.total = state.profile[e.index] + e.total;
     }
@@ -250,8 +265,8 @@ bool depositstep::qualifiesforupgrade(const cmines& mine) const
 bool depositstep::tryupgrade(cmines& mine)
 {
     const double age = yearindex() - mine.startindex + 1;
-    const auto upgradedtotals = [&]() {
-        std::vector<trialentry> totals;
+    const auto upgradedtotals = [&]() -> const std::vector<trialentry>& {
+        totals.clear();
         forwhole(std::trunc(age), std::trunc(mine.endindex - mine.startindex + 1), [&](double j) {
             const double y = std::trunc(j + mine.startindex - 1);
             const double* entry = entryat(state.profile, j + mine.startindex - 2);
@@ -282,28 +297,32 @@ bool depositstep::tryupgrade(cmines& mine)
 
 // Upgrades: the mines that qualify, the most remaining first, are tried while upgradecount lasts
 // (a rejected try uses its slot); online becomes the others in reverse order, then the candidates.
+// The new order is found on positions and the mines are moved into it in place.
 void depositstep::upgrademines()
 {
     if (!(upgradecount > 0) || state.online.empty()) {
         return;
     }
-    std::vector<cmines> newonline;
-    std::vector<cmines> candidates;
-    work += sortunits(state.online.size());
-    for (auto it = state.online.rbegin(); it != state.online.rend(); ++it) {
-        (qualifiesforupgrade(*it) ? candidates : newonline).push_back(*it);
+    std::vector<cmines>& online = state.online;
+    work += sortunits(online.size());
+    std::vector<std::size_t> order;       // the positions of the new online list
+    std::vector<std::size_t> candidates;  // the qualifying mines, walked from the last
+    order.reserve(online.size());
+    for (std::size_t k = online.size(); k-- > 0;) {
+        (qualifiesforupgrade(online[k]) ? candidates : order).push_back(k);
     }
-    std::stable_sort(candidates.begin(), candidates.end(), splitterremain);
+    const std::size_t firstcandidate = order.size();
+    const std::vector<sortkey> leastfirst =
+        stableorder(candidates.size(), [&](std::size_t i) { return online[candidates[i]].remaining; });
+    for (auto it = leastfirst.rbegin(); it != leastfirst.rend(); ++it) {
+        order.push_back(candidates[it->rank]);
+    }
+    arrangeinorder(online, order);
     double upgradesdone = 0;
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        cmines mine = *it;
-        if (upgradesdone < upgradecount) {
-            upgradesdone += 1;
-            tryupgrade(mine);
-        }
-        newonline.push_back(mine);
+    for (std::size_t j = firstcandidate; j < online.size() && upgradesdone < upgradecount; ++j) {
+        upgradesdone += 1;
+        tryupgrade(online[j]);
     }
-    state.online = std::move(newonline);
 }
 
 // ---- depletion ----------------------------------------------------------------------------
@@ -348,7 +367,7 @@ bool depositstep::tryreopen(cmines copy)
         minelife(copy.remaining, plain ? copy.peak : 2 * copy.peak, rampyears, profileyear(), minplateau);
     extendprofile(life);
     const double start = yearindex();  // the reopened curve starts this year
-    const std::vector<trialentry> unit = unityears(life, [&](double i) {
+    const std::vector<trialentry>& production = unityears(life, [&](double i) {
         if (plain) {
             return prodmineattimet(copy.urr, copy.peak, rampyears, copy.startindex, i - start + 1 + copy.startindex,
                                    minplateau);
@@ -356,12 +375,12 @@ bool depositstep::tryreopen(cmines copy)
         return upgradprodattimet(copy.urr, copy.urr, copy.peak, rampyears, start, i + 1, minplateau, 0,
                                  copy.endindex, out);
     });
-    const std::vector<trialentry> totals = withunit(unit);
-    if (capon(settings.capfactor) && !passescap(totals)) {
+    const std::vector<trialentry>& withcopy = withunit(production);
+    if (capon(settings.capfactor) && !passescap(withcopy)) {
         rejectunit(copy.urr);
         return false;
     }
-    booktotals(totals);
+    booktotals(withcopy);
     cmines reopened = copy;
     reopened.startindex = start;
     reopened.lifeyear = life;
@@ -385,22 +404,18 @@ double depositstep::reopenwaiting()
     const double waitingcount = static_cast<double>(state.waiting.size());
     const double gap = state.minestarget - state.minesprev;
     const double reopencount = waitingcount > gap ? gap : waitingcount;
-    std::vector<cmines> stillwaiting;
     work += static_cast<long long>(state.waiting.size());
-    for (std::size_t position = 0; static_cast<double>(position) < waitingcount - reopencount; ++position) {
-        stillwaiting.push_back(state.waiting.at(position));
-    }
     std::vector<std::size_t> rejectedslots;
+    std::size_t tries = 0;
     forwhole(1, std::trunc(reopencount), [&](double i) {
         const std::size_t position = state.waiting.size() - static_cast<std::size_t>(i);
+        ++tries;
         if (!tryreopen(state.waiting.at(position))) {
             rejectedslots.push_back(position);
         }
     });
-    for (auto it = rejectedslots.rbegin(); it != rejectedslots.rend(); ++it) {
-        stillwaiting.push_back(state.waiting.at(*it));
-    }
-    state.waiting = std::move(stillwaiting);
+    // The mines not tried (the positions below waitingcount - reopencount) stay, then the rejected.
+    requeuerejected(state.waiting, tries, rejectedslots);
     return waitingcount + state.minesprev > state.minestarget ? state.minestarget : state.minesprev + waitingcount;
 }
 
@@ -427,14 +442,14 @@ cmines depositstep::newstandardmine(double life) const
 
 // With the cap on, the new mines one at a time, each through the cap test; a rejected one waits
 // with its whole URR.
-void depositstep::opencapped(const cmines& mine, const std::vector<trialentry>& unit, double minesprovided)
+void depositstep::opencapped(const cmines& mine, const std::vector<trialentry>& production, double minesprovided)
 {
     forwhole(std::trunc(minesprovided + 1), std::trunc(state.minestarget), [&](double) {
         ++work;
-        const std::vector<trialentry> totals = withunit(unit);
+        const std::vector<trialentry>& withmine = withunit(production);
         state.generated = truncatedint(static_cast<double>(state.generated) + 1);
-        if (passescap(totals)) {
-            booktotals(totals);
+        if (passescap(withmine)) {
+            booktotals(withmine);
             state.online.push_back(mine);
         } else {
             rejectunit(mine.urr);
@@ -446,11 +461,11 @@ void depositstep::opencapped(const cmines& mine, const std::vector<trialentry>& 
 }
 
 // With the cap off, all the new mines at once: their production booked as one product.
-void depositstep::openuncapped(const cmines& mine, const std::vector<trialentry>& unit, double minesprovided)
+void depositstep::openuncapped(const cmines& mine, const std::vector<trialentry>& production, double minesprovided)
 {
     const double n = state.minestarget - minesprovided;
-    work += static_cast<long long>(unit.size());
-    for (const trialentry& e : unit) {
+    work += static_cast<long long>(production.size());
+    for (const trialentry& e : production) {
         state.profile[e.index] = state.profile[e.index] + e.total * n;
     }
     state.generated = truncatedint(static_cast<double>(state.generated) + n);
@@ -475,13 +490,13 @@ void depositstep::opennewmines(double minesprovided)
     const double start = yearindex();  // the new curves start this year
     const double life = minelife(urr, peak, rampyears, profileyear(), minplateau);
     extendprofile(life);
-    const std::vector<trialentry> unit = unityears(
-        life, [&](double i) { return prodmineattimet(urr, peak, rampyears, start, i + 1, minplateau); });
+    const std::vector<trialentry>& production =
+        unityears(life, [&](double i) { return prodmineattimet(urr, peak, rampyears, start, i + 1, minplateau); });
     const cmines mine = newstandardmine(life);
     if (capon(settings.capfactor)) {
-        opencapped(mine, unit, minesprovided);
+        opencapped(mine, production, minesprovided);
     } else {
-        openuncapped(mine, unit, minesprovided);
+        openuncapped(mine, production, minesprovided);
     }
 }
 
@@ -503,17 +518,32 @@ void depositstep::openmines()
 
 // ---- shutting -----------------------------------------------------------------------------
 
-// A shut mine's production taken out of profile from this year through its last year.
-void depositstep::unbookshut(const cmines& mine)
+// The shut mines' production taken out of profile from this year through their last years. Mines
+// that follow each other with one plain curve and one last year take the same production off the
+// same entries: the curve is evaluated once a year for all of them, and each entry takes their
+// subtractions at once (repeatedsum, to the bit); the units are counted as for each mine.
+void depositstep::unbookshut(const std::vector<cmines>& shut)
 {
-    forwhole(std::trunc(yearindex() - mine.startindex + 1), std::trunc(mine.endindex - mine.startindex + 1),
-             [&](double k) {
-                 ++work;
-                 double* entry = entryat(state.profile, mine.startindex + k - 2);
-                 if (entry != nullptr) {
-                     *entry -= production(mine, mine.startindex + k - 1);
-                 }
-             });
+    for (std::size_t i = 0; i < shut.size();) {
+        const cmines& mine = shut[i];
+        const std::size_t run = runof(shut, i, [](const cmines& a, const cmines& b) {
+            return sameplaincurve(a, b) && samebits(a.endindex, b.endindex);
+        });
+        const auto mines = static_cast<long long>(run);
+        forwhole(std::trunc(yearindex() - mine.startindex + 1), std::trunc(mine.endindex - mine.startindex + 1),
+                 [&](double k) {
+                     work += mines;
+                     double* entry = entryat(state.profile, mine.startindex + k - 2);
+                     if (entry == nullptr) {
+                         return;
+                     }
+                     const double v = production(mine, mine.startindex + k - 1);
+                     work += mines - 1;
+                     long long steps = 0;  // repeatedsum's own steps are not units of the step
+                     *entry = run == 1 ? *entry - v : repeatedsum(*entry, -v, mines, steps);
+                 });
+        i += run;
+    }
 }
 
 // Shutting, when the target asks for fewer mines than last year's: the chosen mines move to the
@@ -526,14 +556,13 @@ void depositstep::shutmines()
     state.shutnetprev = state.shutnet;
     state.shutnet += state.minesprev - state.minestarget;
     work += sortunits(state.online.size());
-    shutty2 chosen = shuttingmines2(state.online, settings.rampyears, yearindex(),
-                                    state.minesprev - state.minestarget, settings.minplateau, out);
+    shutty2 chosen = shuttingmines2(std::move(state.online), settings.rampyears, yearindex(),
+                                    state.minesprev - state.minestarget, settings.minplateau, out, buffers);
     state.minestarget += chosen.shortfall;
     state.shutnet -= chosen.shortfall;
     state.online = std::move(chosen.kept);
     state.reservesbooked = state.developed - chosen.backreserves;
     state.reserves = state.developed - chosen.backreserves;
-    std::vector<cmines> copies;
     for (const cmines& mine : chosen.shut) {
         const double shutreserves = production(mine, yearindex()) + mine.remaining;
         state.developed -= shutreserves;
@@ -543,13 +572,10 @@ void depositstep::shutmines()
         cmines copy = mine;
         copy.urr = shutreserves;
         copy.remaining = shutreserves;
-        copies.push_back(copy);
+        state.waiting.push_back(copy);
     }
-    state.waiting.insert(state.waiting.end(), copies.begin(), copies.end());
     state.shuttotal += static_cast<double>(chosen.shut.size());
-    for (const cmines& mine : chosen.shut) {
-        unbookshut(mine);
-    }
+    unbookshut(chosen.shut);
 }
 
 // ---- the year's bookkeeping ---------------------------------------------------------------
@@ -592,22 +618,26 @@ void depositstep::sizenewmine()
     state.newmineurr = size.urr;
 }
 
-// Lowers the mine target by the mines whose URR covers the booked reserves above the target.
+// Lowers the mine target by the mines whose URR covers the booked reserves above the target: the
+// mines alive next year, counted with what they will have left then (named by their position in
+// online, not copied).
 void depositstep::removesurplus(double reservetarget)
 {
     const double nextyear = yearindex() + 1;
-    std::vector<cmines> alive;
+    std::vector<minecandidate>& alive = buffers.alive;
+    alive.clear();
+    alive.reserve(state.online.size());
     work += sortunits(state.online.size());
-    for (const cmines& mine : state.online) {
+    for (std::size_t i = 0; i < state.online.size(); ++i) {
+        const cmines& mine = state.online[i];
         if (mine.endindex + 1 > nextyear && mine.remaining > 0) {
-            cmines next = mine;
-            next.remaining = mine.remaining - production(mine, mine.upgraded == -1 ? std::trunc(nextyear) : nextyear);
-            alive.push_back(next);
+            alive.push_back(
+                {i, mine.remaining - production(mine, mine.upgraded == -1 ? std::trunc(nextyear) : nextyear)});
         }
     }
     if (!alive.empty()) {
-        state.minestarget -= howmanyminestoremove(alive, settings.rampyears, nextyear,
-                                                  state.reservesbooked - reservetarget, settings.minplateau);
+        state.minestarget -= howmanyminestoremove(state.online, alive, settings.rampyears, nextyear,
+                                                  state.reservesbooked - reservetarget, settings.minplateau, buffers);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "models/disruptions.h"
 #include "models/minecurve.h"
+#include "models/shutting.h"
 
 namespace supplysim {
 
@@ -89,6 +90,9 @@ struct depositpass {
     // shortage-driven growth of the reserve target: reservegrowthfactor * selectedshortage * typefactor
     double reservegrowth = 0.0;
     bool spareflag = false;      // not read
+    // Lists the step fills and empties (the choosing of mines), kept by the caller from call to call
+    // so that their room is found once; none: the step's own.
+    choosingbuffers* buffers = nullptr;
 };
 
 // One year of one deposit. Messages go to out.

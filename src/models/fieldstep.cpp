@@ -15,6 +15,7 @@
 #include "models/profileyears.h"
 #include "models/repeatedsum.h"
 #include "models/shutting.h"
+#include "models/waitingunits.h"
 #include "models/wholenumbers.h"
 #include "models/workunits.h"
 
@@ -496,14 +497,8 @@ std::size_t fieldstep::reopenrun(std::size_t position, std::size_t left, double 
 // they were taken from the list reversed.
 void fieldstep::requeuerejected(std::size_t tries, const std::vector<std::size_t>& rejectedat)
 {
-    std::vector<cwells> rejectedwells;
-    rejectedwells.reserve(rejectedat.size());
-    for (auto it = rejectedat.rbegin(); it != rejectedat.rend(); ++it) {
-        rejectedwells.push_back(state.waiting.at(*it));
-    }
-    work += static_cast<long long>(tries + rejectedwells.size());
-    state.waiting.resize(state.waiting.size() - tries);
-    state.waiting.insert(state.waiting.end(), rejectedwells.begin(), rejectedwells.end());
+    work += static_cast<long long>(tries + rejectedat.size());
+    supplysim::requeuerejected(state.waiting, tries, rejectedat);
 }
 
 // Generation: the wells still missing are generated, all alike, their URR from the field's well
@@ -599,9 +594,8 @@ void fieldstep::shut()
         well.remaining += thisyears.back();
     }
     checkshutcount(choice.shut.size(), state.shutnetprev, state.shutnet, out);
-    for (const cwells& well : choice.shut) {
-        state.waiting.push_back(well);
-    }
+    makeroom(state.waiting, state.waiting.size() + choice.shut.size());
+    state.waiting.insert(state.waiting.end(), choice.shut.begin(), choice.shut.end());
     state.shuttotal += static_cast<double>(choice.shut.size());
     work += 2 * static_cast<long long>(choice.shut.size());
     takeoffshut(choice.shut, thisyears);
@@ -615,11 +609,9 @@ void fieldstep::takeoffshut(const std::vector<cwells>& shut, const std::pmr::vec
     std::pmr::vector<double> years(scratch);
     for (std::size_t i = 0; i < shut.size();) {
         const cwells& well = shut[i];
-        std::size_t run = 1;
-        while (i + run < shut.size() && samecurve(well, shut[i + run]) &&
-               samebits(well.endyear, shut[i + run].endyear)) {
-            ++run;
-        }
+        const std::size_t run = runof(shut, i, [](const cwells& a, const cwells& b) {
+            return samecurve(a, b) && samebits(a.endyear, b.endyear);
+        });
         const int last = truncatedint(well.endyear);
         years.clear();
         for (long long y = currentyear; y <= last; ++y) {

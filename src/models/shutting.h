@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/minecurve.h"
+#include "models/sortorder.h"
 #include "models/wellcurve.h"
 
 namespace supplysim {
@@ -23,7 +24,8 @@ struct wellpair {
 
 // Shutting order: true when first's remaining share of its URR is strictly below second's.
 bool splitterpercentremain(const cwells& first, const cwells& second);
-// Chooses `toshut` wells of `candidates`, the most depleted first.
+// Chooses `toshut` wells of `candidates`, the most depleted first. The candidates' storage becomes
+// the larger of the two lists: a caller that drops its list moves it in.
 wellpair shuttingwells(std::vector<cwells> candidates, double toshut, std::ostream& out);
 // Writes "number disagreement" and a line end to out when `shut` wells, as a double, differ from
 // shutnet - shutnetprev (a difference that is not a number differs).
@@ -54,11 +56,36 @@ bool splitterremain(const cmines& first, const cmines& second);
 
 // How many mines must go so that their URR passes surplus: young mines first, newest first,
 // then the least remaining first; never all candidates.
-double howmanyminestoremove(std::vector<cmines> candidates, double rampyears, double yearindex, double surplus,
+double howmanyminestoremove(const std::vector<cmines>& candidates, double rampyears, double yearindex, double surplus,
                             const std::vector<double>& minplateau);
-// Chooses toshut mines to shut, in the same order, and puts the last one selected back.
+// A mine of a list as the count sees it: where it stands, and the remaining volume it is counted
+// with.
+struct minecandidate {
+    std::size_t position = 0;  // its index in the list of mines
+    double remaining = 0.0;    // its remaining volume in the year index tested
+};
+// The lists the choosing of mines fills and empties in every call. A caller that keeps one from
+// call to call (the run, for all its deposits) has their room found once instead of in every call;
+// nothing in them is read from one call to the next.
+struct choosingbuffers {
+    std::vector<sortkey> order;            // a stable order's entries
+    std::vector<sortkey> spare;            // the second list of its sort
+    std::vector<std::size_t> restlist;     // the mines a pass passed over, by position
+    std::vector<std::size_t> passedover;   // the mines the second pass passed over, by position
+    std::vector<std::size_t> taken;        // the mines taken, by position
+    std::vector<minecandidate> alive;      // a deposit's mines alive next year
+};
+// The same count over the mines of `mines` at the positions of `candidates`, in that order, each
+// with the remaining volume given there in place of its own: the mines are not copied.
+double howmanyminestoremove(const std::vector<cmines>& mines, const std::vector<minecandidate>& candidates,
+                            double rampyears, double yearindex, double surplus,
+                            const std::vector<double>& minplateau, choosingbuffers& buffers);
+// Chooses toshut mines to shut, in the same order, and puts the last one selected back. The
+// candidates' storage becomes the larger of the two lists: a caller that drops its list moves it in.
 // Writes "too many mines shutting down" and "warning too few mines removed ..." to out.
 shutty2 shuttingmines2(std::vector<cmines> candidates, double rampyears, double yearindex, double toshut,
                        const std::vector<double>& minplateau, std::ostream& out);
+shutty2 shuttingmines2(std::vector<cmines> candidates, double rampyears, double yearindex, double toshut,
+                       const std::vector<double>& minplateau, std::ostream& out, choosingbuffers& buffers);
 
 }  // namespace supplysim

@@ -34,6 +34,7 @@ struct integratedrun {
     const productionmodels& models;
     demandstate demand;
     shortageselection selected;
+    choosingbuffers choosing;  // the lists every deposit call fills and empties, kept from call to call
 };
 
 double recycleparam(const std::vector<double>& recycleparams, std::size_t index)
@@ -131,7 +132,7 @@ bool stepdepositofrun(integratedrun& run, depositslot& slot, const passframe& fr
                                           s.typefactor * run.selected.excess,
                                           run.p.reservegrowthfactor * run.selected.shortage * s.typefactor};
                                   },
-                                  run.models, run.out);
+                                  run.models, run.choosing, run.out);
     addsupply(run, slot.type, slot.recordproduction, depositside);
     return keep;
 }
@@ -307,7 +308,7 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
     std::vector<returningdata> results;
     const modelparams& p = arguments.params;
     integratedrun run{p, arguments.demandtype, demandmodeof(arguments.demandtype), arguments.growthchanges, out,
-                      models, startdemand(p), shortageselection{}};
+                      models, startdemand(p), shortageselection{}, choosingbuffers{}};
 
     const runyears years = runyearsof(arguments.fieldsets, arguments.deposits, p.yearoffset);
     const double firstyear = years.firstyear;

@@ -42,7 +42,7 @@ void applychange(depositslot& slot, double currentyear)
 }
 
 void rundeposit(depositslot& slot, const passframe& frame, const depositgrowtharguments& growth,
-                const productionmodels& models, std::ostream& out)
+                const productionmodels& models, choosingbuffers& buffers, std::ostream& out)
 {
     depositpass pass;
     pass.yearindex = frame.yearnext - slot.startbase - slot.yearoffset;
@@ -51,6 +51,7 @@ void rundeposit(depositslot& slot, const passframe& frame, const depositgrowthar
     pass.rescale = slot.rescale;
     pass.reservegrowth = growth.reservegrowth;
     pass.spareflag = false;
+    pass.buffers = &buffers;
     slot.state = models.deposits(std::move(slot.state), slot.settings, pass, out);
     slot.state.lastyear = static_cast<double>(truncatedint(slot.state.lastyear));
     fitroom(slot.state.profile);

@@ -64,18 +64,19 @@ struct depositgrowtharguments {
 };
 
 // The model call of a running deposit for year yearnext, its last year truncated, then `bookrun`.
+// `buffers` are the lists the call fills and empties, which the run keeps for all its deposits.
 void rundeposit(depositslot& slot, const passframe& frame, const depositgrowtharguments& growth,
-                const productionmodels& models, std::ostream& out);
+                const productionmodels& models, choosingbuffers& buffers, std::ostream& out);
 
 // `steprecord` for a deposit: a running deposit gets its arguments from `growth(slot)` (where
 // the run makes its shortage selection) and is stepped.
 template <typename Growth>
 bool stepdeposit(depositslot& slot, const passframe& frame, double& growthrate,
                  const std::vector<changer>& growthchanges, Growth growth, const productionmodels& models,
-                 std::ostream& out)
+                 choosingbuffers& buffers, std::ostream& out)
 {
     return steprecord(slot, frame, growthrate, growthchanges, [&](depositslot& s) {
-        rundeposit(s, frame, growth(s), models, out);
+        rundeposit(s, frame, growth(s), models, buffers, out);
     });
 }
 

@@ -112,5 +112,16 @@ TEST(Depletion, CumprodAddsLastYearsBookedProduction)
     EXPECT_EQ(takecumprodincrease(b), 0.0);
 }
 
+// Each row: the curves of a list, where a run starts and how long it is.
+TEST(Depletion, RunsOfUnitsOfOneCurve)
+{
+    const std::vector<unit> units = {{1, 1, 0}, {1, 1, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}};
+    const auto alike = [](const unit& a, const unit& b) { return a.curve == b.curve && a.end == b.end; };
+    const std::size_t rows[][2] = {{0, 2}, {1, 1}, {2, 1}, {3, 1}, {4, 1}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(runof(units, r[0], alike), r[1]) << r[0];
+    }
+}
+
 }  // namespace
 }  // namespace supplysim

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "deposit_fixture.h"
+#include "models/wholenumbers.h"
 #include "runs/setup.h"
 
 namespace supplysim {
@@ -486,6 +487,87 @@ TEST(DepositStep, ShuttingThreeShutsTwoAndPutsOneBack)
     EXPECT_EQ(after.profile[8], st.profile[8]);
     EXPECT_EQ(after.profile[13], 5 + 9.375);
     EXPECT_EQ(after.profile[14], 0.625 + 5);
+}
+
+// Mines of one curve shut together leave each profile entry as their subtractions one after
+// another would, to the bit, and count the units each would: 40 young mines alike (or, to compare,
+// each a bit apart), each between two older ones so that their depletion counts the same either
+// way, on a profile of values that round at every subtraction.
+TEST(DepositStep, ShutMinesOfOneCurveLeaveTheProfileAsOneByOne)
+{
+    const auto shutting = [](bool alike) {
+        painful st = quietstate();
+        for (std::size_t k = 0; k < st.profile.size(); ++k) {
+            st.profile[k] = 1000.0 + 1.0 / 3.0 * static_cast<double>(k);
+        }
+        for (int i = 0; i < 80; ++i) {
+            const bool young = i % 2 == 0;
+            cmines m = young ? plainmine(6, 100.0 / 3.0, 10.0 / 3.0)
+                             : plainmine(1 + i % 4, 40 + i % 7 + i * 1e-9, 10.0 / 3.0);
+            if (young && !alike) {
+                m.urr = std::nextafter(m.urr + i * 1e-12, 0.0);  // another curve, the same years
+            }
+            m.remaining = 20 + i % 3;
+            m.initialurr = i;
+            st.online.push_back(m);
+        }
+        st.minesprev = 80;
+        st.minestarget = 10;
+        std::ostringstream out;
+        const painful after = painfulmodelproc(st, quietsettings(), passat(7), out);
+        // The profile as the shut mines' productions taken off one by one, in the order they were shut.
+        std::vector<double> expected = st.profile;
+        for (const cmines& copy : after.waiting) {
+            const cmines& mine = st.online.at(static_cast<std::size_t>(copy.initialurr));
+            for (double k = 7 - mine.startindex + 1; k <= mine.endindex - mine.startindex + 1; k += 1) {
+                expected.at(static_cast<std::size_t>(mine.startindex + k - 2)) -=
+                    prodmineattimet(mine.urr, mine.peak, 2, mine.startindex, mine.startindex + k - 1, {});
+            }
+        }
+        EXPECT_EQ(after.waiting.size(), 69u);
+        EXPECT_EQ(after.waiting.front().startindex, 6);
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_TRUE(samebits(after.profile[k], expected[k])) << k << ": " << after.profile[k] << " " << expected[k];
+        }
+        return after.workunits;
+    };
+    EXPECT_EQ(shutting(true), shutting(false));
+}
+
+// Units tried one after another reuse the call's lists for their years and trial totals: a
+// shorter unit after a longer one books only its own years, and each unit's totals are the
+// profile as the units before it left it.
+TEST(DepositStep, UnitsTriedInOneCallEachBookTheirOwnYears)
+{
+    depositsettings set = quietsettings();
+    set.capfactor = 1;
+    set.caplimit = 1e9;
+    const cmines shorter = plainmine(1, 30, 10);
+    const cmines longer = plainmine(1, 100, 10);
+    const auto reopened = [&](const std::vector<cmines>& waiting, double newmines) {
+        painful st = quietstate();
+        st.waiting = waiting;
+        st.minesprev = 1;
+        st.minestarget = 1 + static_cast<double>(waiting.size()) + newmines;
+        std::ostringstream out;
+        return painfulmodelproc(st, set, passat(3), out);
+    };
+    // The longer one is last, so tried first; then the shorter; then two new standard mines.
+    const painful both = reopened({shorter, longer}, 2);
+    const painful aloneshort = reopened({shorter}, 0);
+    const painful alonelong = reopened({longer}, 0);
+    const painful newonly = reopened({}, 2);
+    ASSERT_EQ(both.online.size(), 4u);
+    EXPECT_EQ(both.online[0].urr, 100);
+    EXPECT_EQ(both.online[1].urr, 30);
+    EXPECT_LT(aloneshort.online.at(0).endindex, alonelong.online.at(0).endindex);
+    const painful quiet = reopened({}, 0);
+    for (std::size_t k = 0; k < both.profile.size(); ++k) {
+        const auto booked = [&](const painful& p) { return k < p.profile.size() ? p.profile[k] : 0.0; };
+        const double one = booked(newonly) / 2;
+        EXPECT_EQ(both.profile[k], booked(alonelong) + booked(aloneshort) + one + one) << k;
+    }
+    EXPECT_TRUE(quiet.online.empty());
 }
 
 TEST(DepositStep, ShuttingOneMinePutsItBack)
