@@ -60,7 +60,7 @@ void checkoutputinputs(const inputtables& tables, const runlimits& limits, probl
     findodd(odd, tables.minepath, tables.depositrows);
     findodd(odd, tables.fieldpath, tables.fieldsetrows);
     if (odd.file != nullptr) {
-        reason += ", most of it the " + std::to_string(shape.fixedcells) +
+        reason += ", most of it the " + std::to_string(shape.markrows) +
                   " rows that mark, in every country's report, each title a \"+\" in a cell like this one splits " +
                   "into more than six parts";
     }

@@ -128,7 +128,9 @@ outputshape outputshapeof(const runarguments& arguments)
     for (const std::size_t i : names.illformed) {
         oddbytes += oddtitle + static_cast<long long>(titles.at(i).size()) + 1 + 1;
     }
-    shape.fixedcells = static_cast<long long>(names.illformed.size()) * countries;
+    // "odd,the,title,is,wrong," and the title: seven cells with the line end.
+    shape.markrows = static_cast<long long>(names.illformed.size()) * countries;
+    shape.fixedcells = 7 * shape.markrows;
     shape.fixedbytes = oddbytes * countries;
     shape.sumrows = reportsumrows;
     return shape;

@@ -56,7 +56,7 @@ struct depositstep {
     double rejectedurr = 0.0;   // their URR
     double upgradecount = 0.0;  // upgrades the call may try
     double takenback = 0.0;     // waiting mines counted back into the plan by the targets and the final push
-    long long work = stepunits;  // units of work of the call: curve points, mines moved, entries written
+    long long work = workof(workkind::call, 1);  // units of work of the call: curve points, mines moved, entries written
     choosingbuffers ownbuffers;  // the lists of the choosing of mines when the caller keeps none
     choosingbuffers& buffers;    // the lists of the choosing of mines: the caller's, else ownbuffers
 
@@ -77,7 +77,7 @@ struct depositstep {
     double deposityear() const { return static_cast<double>(settings.startbase) + pass.yearindex - 1; }
     double production(const cmines& mine, double time)
     {
-        ++work;
+        work += workof(workkind::minepoint, 1);
         return mineproduction(mine, settings.rampyears, time, settings.minplateau, out);
     }
 
@@ -103,7 +103,7 @@ struct depositstep {
     void depletemines();
     bool tryreopen(cmines copy);
     double reopenwaiting();
-    cmines newstandardmine(double life) const;
+    cmines newstandardmine(double life);
     void opencapped(const cmines& mine, const std::vector<trialentry>& production, double minesprovided);
     void openuncapped(const cmines& mine, const std::vector<trialentry>& production, double minesprovided);
     void opennewmines(double minesprovided);
@@ -141,12 +141,12 @@ void depositstep::growtrial(const std::vector<trialentry>& totals)
     if (trial.empty()) {
         trialbase = lowest;
     } else if (lowest < trialbase) {
-        work += static_cast<long long>(trialbase - lowest + trial.size());
+        work += workof(workkind::step, static_cast<long long>(trialbase - lowest + trial.size()));
         trial.insert(trial.begin(), trialbase - lowest, 0.0);
         trialbase = lowest;
     }
     if (trial.size() < highest - trialbase + 1) {
-        work += static_cast<long long>(highest - trialbase + 1 - trial.size());
+        work += workof(workkind::step, static_cast<long long>(highest - trialbase + 1 - trial.size()));
         trial.resize(highest - trialbase + 1, 0.0);
     }
 }
@@ -159,7 +159,7 @@ void depositstep::growtrial(const std::vector<trialentry>& totals)
 bool depositstep::passescap(const std::vector<trialentry>& totals)
 {
     growtrial(totals);
-    work += static_cast<long long>(totals.size());
+    work += workof(workkind::step, static_cast<long long>(totals.size()));
     for (const trialentry& e : totals) {
         trial[e.index - trialbase] = e.total;
         if (e.total > state.peaktrial) {
@@ -177,7 +177,7 @@ bool depositstep::passescap(const std::vector<trialentry>& totals)
 
 void depositstep::booktotals(const std::vector<trialentry>& totals)
 {
-    work += static_cast<long long>(totals.size());
+    work += workof(workkind::step, static_cast<long long>(totals.size()));
     for (const trialentry& e : totals) {
         state.profile[e.index] = e.total;
     }
@@ -210,7 +210,7 @@ const std::vector<trialentry>& depositstep::unityears(double lifeyear, F product
                                                                        : state.profile.size());
     }
     forwhole(std::trunc(profileyear()), std::trunc(lifeyear), [&](double year) {
-        work += 2;
+        work += workof(workkind::minepoint, 1) + workof(workkind::step, 1);
         const double i = year - settings.startbase - settings.yearoffset;
         std::size_t index = 0;
         if (wholeindex(i, state.profile.size(), index)) {
@@ -223,7 +223,7 @@ const std::vector<trialentry>& depositstep::unityears(double lifeyear, F product
 // Trial totals (in `totals`): profile plus the unit's production.
 const std::vector<trialentry>& depositstep::withunit(const std::vector<trialentry>& production)
 {
-    work += static_cast<long long>(production.size());
+    work += workof(workkind::step, static_cast<long long>(production.size()));
     totals.assign(production.begin(), production.end());
     for (trialentry& e : totals) {
         e.total = state.profile[e.index] + e.total;
@@ -273,7 +273,8 @@ bool depositstep::tryupgrade(cmines& mine)
             if (entry == nullptr) {
                 return;  // no booked year there: nothing to replace
             }
-            work += 3;
+            // Its production as it was and upgraded (two curves), and the entry.
+            work += workof(workkind::minepoint, 3) + workof(workkind::step, 1);
             const double old =
                 prodmineattimet(mine.urr, mine.peak, settings.rampyears, mine.startindex, y, settings.minplateau);
             const double upgraded = upgradprodattimet(mine.urr, mine.remaining, mine.peak, settings.rampyears,
@@ -341,7 +342,7 @@ bool sameplaincurve(const cmines& a, const cmines& b)
 // year index itself.
 void depositstep::depletemines()
 {
-    work += static_cast<long long>(state.online.size());
+    work += workof(workkind::step, static_cast<long long>(state.online.size()));
     depleteunits(
         state.prevonline, state.online,
         [](std::vector<cmines>& mines, std::size_t count) { mines.reserve(count); },
@@ -363,6 +364,7 @@ bool depositstep::tryreopen(cmines copy)
     // after a warning; unlike the field step's, the text has a blank before the value.
     clearnegativeremaining(copy.remaining, " ", out);
     const bool plain = copy.upgraded == -1;
+    work += workof(workkind::minepoint, 1);
     const double life =
         minelife(copy.remaining, plain ? copy.peak : 2 * copy.peak, rampyears, profileyear(), minplateau);
     extendprofile(life);
@@ -392,7 +394,7 @@ bool depositstep::tryreopen(cmines copy)
               : upgradprodattimet(copy.urr, copy.urr, copy.peak, rampyears, start, start, minplateau, 0,
                                   copy.endindex, out);
     reopened.remaining = copy.remaining - thisyear;
-    ++work;
+    work += workof(workkind::minepoint, 1) + workof(workkind::step, 1);
     state.online.push_back(reopened);
     return true;
 }
@@ -404,7 +406,7 @@ double depositstep::reopenwaiting()
     const double waitingcount = static_cast<double>(state.waiting.size());
     const double gap = state.minestarget - state.minesprev;
     const double reopencount = waitingcount > gap ? gap : waitingcount;
-    work += static_cast<long long>(state.waiting.size());
+    work += workof(workkind::step, static_cast<long long>(state.waiting.size()));
     std::vector<std::size_t> rejectedslots;
     std::size_t tries = 0;
     forwhole(1, std::trunc(reopencount), [&](double i) {
@@ -421,7 +423,7 @@ double depositstep::reopenwaiting()
 
 // A new standard mine of this call, of the sized URR and peak, with life `life`, its first year's
 // production taken off.
-cmines depositstep::newstandardmine(double life) const
+cmines depositstep::newstandardmine(double life)
 {
     const double urr = state.newmineurr;
     const double peak = state.newminepeak;
@@ -434,6 +436,7 @@ cmines depositstep::newstandardmine(double life) const
     mine.upgradeage = 0;
     mine.initialurr = urr;
     mine.endindex = life - settings.startbase - settings.yearoffset + 1;
+    work += workof(workkind::minepoint, 1);
     mine.remaining = urr - prodmineattimet(urr, peak, settings.rampyears, yearindex(), yearindex(),
                                            settings.minplateau);
     mine.upgraded = -1;
@@ -445,7 +448,7 @@ cmines depositstep::newstandardmine(double life) const
 void depositstep::opencapped(const cmines& mine, const std::vector<trialentry>& production, double minesprovided)
 {
     forwhole(std::trunc(minesprovided + 1), std::trunc(state.minestarget), [&](double) {
-        ++work;
+        work += workof(workkind::step, 1);
         const std::vector<trialentry>& withmine = withunit(production);
         state.generated = truncatedint(static_cast<double>(state.generated) + 1);
         if (passescap(withmine)) {
@@ -464,13 +467,13 @@ void depositstep::opencapped(const cmines& mine, const std::vector<trialentry>& 
 void depositstep::openuncapped(const cmines& mine, const std::vector<trialentry>& production, double minesprovided)
 {
     const double n = state.minestarget - minesprovided;
-    work += static_cast<long long>(production.size());
+    work += workof(workkind::step, static_cast<long long>(production.size()));
     for (const trialentry& e : production) {
         state.profile[e.index] = state.profile[e.index] + e.total * n;
     }
     state.generated = truncatedint(static_cast<double>(state.generated) + n);
     forwhole(1, n, [&](double) {
-        ++work;
+        work += workof(workkind::step, 1);
         state.online.push_back(mine);
     });
 }
@@ -488,6 +491,7 @@ void depositstep::opennewmines(double minesprovided)
     const double rampyears = settings.rampyears;
     const std::vector<double>& minplateau = settings.minplateau;
     const double start = yearindex();  // the new curves start this year
+    work += workof(workkind::minepoint, 1);
     const double life = minelife(urr, peak, rampyears, profileyear(), minplateau);
     extendprofile(life);
     const std::vector<trialentry>& production =
@@ -521,7 +525,7 @@ void depositstep::openmines()
 // The shut mines' production taken out of profile from this year through their last years. Mines
 // that follow each other with one plain curve and one last year take the same production off the
 // same entries: the curve is evaluated once a year for all of them, and each entry takes their
-// subtractions at once (repeatedsum, to the bit); the units are counted as for each mine.
+// subtractions at once (repeatedsum, to the bit).
 void depositstep::unbookshut(const std::vector<cmines>& shut)
 {
     for (std::size_t i = 0; i < shut.size();) {
@@ -532,15 +536,13 @@ void depositstep::unbookshut(const std::vector<cmines>& shut)
         const auto mines = static_cast<long long>(run);
         forwhole(std::trunc(yearindex() - mine.startindex + 1), std::trunc(mine.endindex - mine.startindex + 1),
                  [&](double k) {
-                     work += mines;
+                     work += workof(workkind::step, 1);
                      double* entry = entryat(state.profile, mine.startindex + k - 2);
                      if (entry == nullptr) {
                          return;
                      }
                      const double v = production(mine, mine.startindex + k - 1);
-                     work += mines - 1;
-                     long long steps = 0;  // repeatedsum's own steps are not units of the step
-                     *entry = run == 1 ? *entry - v : repeatedsum(*entry, -v, mines, steps);
+                     *entry = run == 1 ? *entry - v : repeatedsum(*entry, -v, mines, work);
                  });
         i += run;
     }
@@ -568,7 +570,7 @@ void depositstep::shutmines()
         state.developed -= shutreserves;
         state.reserves -= shutreserves;
         state.reservesbooked -= shutreserves;
-        work += 2;
+        work += workof(workkind::step, 2);
         cmines copy = mine;
         copy.urr = shutreserves;
         copy.remaining = shutreserves;
@@ -646,7 +648,7 @@ void depositstep::removesurplus(double reservetarget)
 void depositstep::takebackwaiting(double reservetarget)
 {
     for (std::size_t k = state.waiting.size(); k-- > 0;) {
-        ++work;
+        work += workof(workkind::step, 1);
         state.developed += state.waiting[k].urr;
         state.minestarget += 1;
         takenback += 1;
@@ -674,7 +676,7 @@ void depositstep::addnewmines(double reservetarget)
         double newcount = 0;
         bool passed = false;
         forwhole(std::trunc(state.minestarget) + 1, newtarget, [&](double) {
-            ++work;
+            work += workof(workkind::step, 1);
             newcount += 1;
             if (!passed && newcount * state.newmineurr + state.developed > totalurr) {
                 passed = true;
@@ -800,7 +802,7 @@ void depositstep::endorfinalpush()
     state.reservesbooked = totalurr;
     state.finalpush = true;
     state.minestarget = state.minesprev;
-    work += static_cast<long long>(state.waiting.size());
+    work += workof(workkind::step, static_cast<long long>(state.waiting.size()));
     for (auto it = state.waiting.rbegin(); it != state.waiting.rend(); ++it) {
         state.developed += it->urr;
         state.minestarget += 1;
@@ -812,7 +814,7 @@ void depositstep::endorfinalpush()
     }
     double newcount = 1;
     while (!(newcount * state.newmineurr + state.developed > totalurr)) {
-        ++work;
+        work += workof(workkind::step, 1);
         newcount += 1;
     }
     state.minestarget += newcount;

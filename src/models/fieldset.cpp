@@ -7,6 +7,7 @@
 #include "models/fieldstate.h"
 #include "models/librarymath.h"
 #include "models/wholenumbers.h"
+#include "models/workunits.h"
 
 namespace supplysim {
 
@@ -87,14 +88,14 @@ struct fieldsetstep {
 
 void fieldsetstep::run()
 {
-    state.workunits = 1;
+    state.workunits = workof(workkind::fieldvisit, 1);
     if (pass.rescale) {
         rescalefields();
-        state.workunits += static_cast<long long>(state.wellratefactor.size());
+        state.workunits += workof(workkind::fieldvisit, static_cast<long long>(state.wellratefactor.size()));
     }
     // The fields the set has grown into, born in the year of the call.
     for (long long i = static_cast<long long>(truncatedint(state.fieldsprev)) + 1; i <= state.fieldstarget; ++i) {
-        ++state.workunits;
+        state.workunits += workof(workkind::fieldvisit, 1);
         createfield(static_cast<int>(i));
     }
     const bool anyactive = stepfields();
@@ -193,7 +194,7 @@ bool fieldsetstep::stepfields()
     state.caprejections = 0;
     bool anyactive = false;
     for (std::size_t k = 0; k < state.active.size() && static_cast<double>(k + 1) <= state.fieldstarget; ++k) {
-        ++state.workunits;
+        state.workunits += workof(workkind::fieldvisit, 1);
         if (!state.active.at(k)) {
             continue;
         }

@@ -54,15 +54,16 @@ struct fieldstep {
         if (u == 0.0) {
             return 0.0;
         }
-        ++work;
+        work += workof(workkind::wellpoint, 1);
         return prodwellattimet(u, u * settings.declinefrac, u * settings.peakfrac, s, y, settings.finalfrac,
                                settings.rampyears);
     }
 
     // The life of a candidate of URR u starting this year. A candidate without a curve (URR 0)
     // ends in the step's year.
-    double candidatelife(double u) const
+    double candidatelife(double u)
     {
+        work += workof(workkind::wellpoint, 1);
         const double life = well_life(u, u * settings.declinefrac, u * settings.peakfrac, currentyear,
                                       settings.finalfrac, settings.rampyears);
         return hascurve(u, life) ? life : static_cast<double>(currentyear);
@@ -132,7 +133,7 @@ struct fieldstep {
     // they reach it.
     void booktimes(long long y, double amount, std::size_t times)
     {
-        ++work;
+        work += workof(workkind::step, 1);
         if (times == 1) {
             book(y, amount, 1.0);
             return;
@@ -164,7 +165,7 @@ struct fieldstep {
         if (life - settings.startbase + 1 >= static_cast<double>(state.capprofile.size())) {
             std::size_t size = 0;
             if (wholecount(life - settings.startbase + 2, size) && size > 0) {
-                work += size > state.capprofile.size() ? static_cast<long long>(size - state.capprofile.size()) : 0;
+                work += size > state.capprofile.size() ? workof(workkind::step, static_cast<long long>(size - state.capprofile.size())) : 0;
                 state.capprofile.resize(size, 0.0);
             }
         }
@@ -249,7 +250,7 @@ struct fieldstep {
         }
         for (long long y = currentyear; y <= tracedlast(); ++y) {
             const double v = traced(y);
-            ++work;
+            work += workof(workkind::step, 1);
             const double* entry = entryat(state.capprofile, capindex(y));
             const double total = entry == nullptr ? 0.0
                                  : booked == 0   ? *entry
@@ -275,7 +276,7 @@ struct fieldstep {
         bookcandidates(count);
         state.peaktrial = runpeak;
         state.peakaccepted = runpeak;
-        work += static_cast<long long>(count);
+        work += workof(workkind::step, static_cast<long long>(count));
         const cwells well = onlinewell(u, life);
         makeroom(state.online, state.online.size() + count);
         state.online.insert(state.online.end(), count, well);
@@ -289,7 +290,7 @@ struct fieldstep {
         if (state.capwitness <= 0 || witness > tracedlast()) {
             return false;
         }
-        work += 2;
+        work += workof(workkind::step, 2);
         const double trial = entryor0(state.capprofile, capindex(witness)) + tracedonce(witness);
         return trial > state.peaktrial && overcap(trial);
     }
@@ -317,7 +318,7 @@ struct fieldstep {
     {
         const long long last = tracedlast();
         for (long long y = currentyear; y <= last; ++y) {
-            ++work;
+            work += workof(workkind::step, 1);
             book(y, wells * traced(y), 1.0);
         }
     }
@@ -389,7 +390,7 @@ bool samecurve(const cwells& a, const cwells& b)
 // this year's volume.
 void fieldstep::deplete()
 {
-    work += static_cast<long long>(state.online.size());
+    work += workof(workkind::step, static_cast<long long>(state.online.size()));
     depleteunits(
         state.prevonline, state.online,
         [this](std::vector<cwells>& wells, std::size_t count) { makeroom(wells, count); },
@@ -484,7 +485,7 @@ std::size_t fieldstep::reopenrun(std::size_t position, std::size_t left, double 
     while (run < left && samebits(state.waiting.at(position - run).remaining, u)) {
         ++run;
     }
-    work += static_cast<long long>(run);
+    work += workof(workkind::step, static_cast<long long>(run));
     double runpeak = 0.0;
     const std::size_t accepted = acceptedrun(run, runpeak);
     if (accepted > 0) {
@@ -497,7 +498,7 @@ std::size_t fieldstep::reopenrun(std::size_t position, std::size_t left, double 
 // they were taken from the list reversed.
 void fieldstep::requeuerejected(std::size_t tries, const std::vector<std::size_t>& rejectedat)
 {
-    work += static_cast<long long>(tries + rejectedat.size());
+    work += workof(workkind::step, static_cast<long long>(tries + rejectedat.size()));
     supplysim::requeuerejected(state.waiting, tries, rejectedat);
 }
 
@@ -533,7 +534,7 @@ void fieldstep::generateundercap(double target, double reached, double u, double
     // profile and peaks, and is rejected without a test.
     bool onerejected = false;
     for (long long c = truncatedint(reached + 1); c <= last; ++c) {
-        ++work;
+        work += workof(workkind::step, 1);
         extendcapprofile(life);
         if (!onerejected) {
             double runpeak = 0.0;
@@ -564,7 +565,7 @@ void fieldstep::generatefree(double u, double life, double k)
     // At most the field's maximwells, which the input checks bound with the set's wells.
     const int wells = state.generated - state.generatedprev;
     if (wells > 0) {
-        work += wells;
+        work += workof(workkind::step, wells);
         makeroom(state.online, state.online.size() + static_cast<std::size_t>(wells));
         state.online.insert(state.online.end(), static_cast<std::size_t>(wells), onlinewell(u, life));
     }
@@ -597,7 +598,7 @@ void fieldstep::shut()
     makeroom(state.waiting, state.waiting.size() + choice.shut.size());
     state.waiting.insert(state.waiting.end(), choice.shut.begin(), choice.shut.end());
     state.shuttotal += static_cast<double>(choice.shut.size());
-    work += 2 * static_cast<long long>(choice.shut.size());
+    work += workof(workkind::step, 2 * static_cast<long long>(choice.shut.size()));
     takeoffshut(choice.shut, thisyears);
 }
 
@@ -615,7 +616,7 @@ void fieldstep::takeoffshut(const std::vector<cwells>& shut, const std::pmr::vec
         const int last = truncatedint(well.endyear);
         years.clear();
         for (long long y = currentyear; y <= last; ++y) {
-            ++work;
+            work += workof(workkind::step, 1);
             years.push_back(y == currentyear ? thisyears[i] : production(well.urr, well.startyear, y));
         }
         for (long long y = currentyear; y <= last; ++y) {
@@ -740,11 +741,11 @@ void fieldstep::finish()
     state.thisyear = entryor0(state.profile, pass.yearindex - 1.0);
     state.lastyear = lastyear;
     state.caprejections = rejected;
-    state.workunits = work + stepunits;
+    state.workunits = work + workof(workkind::call, 1);
     if (!state.active) {
         // The field has ended and is not stepped again: the room its lists kept for wells goes
         // back for the fields still to come.
-        state.workunits += static_cast<long long>(state.prevonline.size() + state.online.size() + state.waiting.size());
+        state.workunits += workof(workkind::step, static_cast<long long>(state.prevonline.size() + state.online.size() + state.waiting.size()));
         state.prevonline.shrink_to_fit();
         state.online.shrink_to_fit();
         state.waiting.shrink_to_fit();

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "models/workunits.h"
+
 namespace supplysim {
 
 // A 0 appended to `profile` for every calendar year after `after` through `through` (none when
@@ -12,7 +14,7 @@ namespace supplysim {
 inline void appendzeroyears(std::vector<double>& profile, long long after, long long through, long long& work)
 {
     for (long long y = after + 1; y <= through; ++y) {
-        ++work;
+        work += workof(workkind::step, 1);
         profile.push_back(0.0);
     }
 }

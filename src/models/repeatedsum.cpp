@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "models/wholenumbers.h"
+#include "models/workunits.h"
 
 namespace supplysim {
 
@@ -69,7 +70,7 @@ double repeatedsum(double x, double w, long long times, long long& work)
 {
     std::int64_t left = times;
     while (left > 0) {
-        ++work;
+        work += workof(workkind::step, 1);
         const double x1 = x + w;
         if (samebits(x1, x) || left == 1) {
             return left == 1 ? x1 : x;  // an addition that changes nothing changes nothing again

@@ -23,9 +23,9 @@ outputcost recordcost(const recordoutput& rows, const seriesextent& extent, long
     const long long points = std::max(extent.points, 0LL);
     const long long before = points > 0 ? std::max(extent.firstcolumn - gridfirst, 0LL) : 0;
     outputcost cost;
-    // A value row: what is not a year column, an empty cell a column before its first, a cell a
-    // value; the raw file: a line a value.
-    cost.cells = rows.valuerows * (before + points) + points;
+    // A value row: its label, URR and peak cells and its line end, an empty cell a column before
+    // its first, a cell a value; the raw file: a line a value, of two cells.
+    cost.cells = rows.valuerows * (rowcells + before + points) + 2 * points;
     cost.bytes = rows.valuerows * (rows.labelbytes + before + points * shape.valuecellbytes) + points * shape.rawlinebytes;
     return cost;
 }
@@ -34,7 +34,8 @@ outputcost gridcost(const outputshape& shape, long long columns)
 {
     const long long n = std::max(columns, 1LL);
     outputcost cost;
-    cost.cells = shape.gridrows * n + shape.fixedcells + shape.files * cellsperfile;
+    cost.cells = shape.gridrows * (rowcells + n) + shape.fixedcells;
+    cost.files = shape.files;
     // A header's year cells are narrower than a value's; every grid row is charged the wider.
     const long long cellbytes = std::max(shape.valuecellbytes, shape.yearcellbytes);
     cost.bytes = shape.gridrows * n * cellbytes + shape.gridlabelbytes + shape.fixedbytes;
@@ -63,12 +64,13 @@ long long outputmeter::columnsreaching(long long column) const
 
 long long outputunits(const outputcost& cost)
 {
-    return cost.cells * outputcellunits;
+    return cost.cells * outputcellunits + cost.files * outputfileunits;
 }
 
 outputcost& operator+=(outputcost& a, const outputcost& b)
 {
     a.cells += b.cells;
+    a.files += b.files;
     a.bytes += b.bytes;
     a.memory += b.memory;
     return a;
@@ -77,6 +79,7 @@ outputcost& operator+=(outputcost& a, const outputcost& b)
 outputcost& operator-=(outputcost& a, const outputcost& b)
 {
     a.cells -= b.cells;
+    a.files -= b.files;
     a.bytes -= b.bytes;
     a.memory -= b.memory;
     return a;

@@ -34,6 +34,7 @@ struct outputshape {
     // What does not grow with the years: cells and bytes (the rows that mark a title that does not
     // split into six parts in every country's report), files opened and the memory of its own
     // records (titles split, statistics).
+    long long markrows = 0;  // the rows that mark a title that does not split, all country reports together
     long long fixedcells = 0;
     long long fixedbytes = 0;
     long long files = 0;
@@ -62,19 +63,23 @@ struct seriesextent {
     long long points = 0;
 };
 
-// The work of writing, in the units of the run's work budget: a cell written (formatted and
-// copied out) costs `outputcellunits`, and a file made, renamed into place and closed as much as
-// `cellsperfile` cells.
-inline constexpr long long outputcellunits = 1;
-inline constexpr long long cellsperfile = 1000;
+// The work of writing, in the units of the run's work budget (models/workunits.h), as measured: a
+// cell written (formatted and copied out) and a file made, renamed into place and closed.
+inline constexpr long long outputcellunits = 3;
+inline constexpr long long outputfileunits = 53000;
 
 // The columns a result series covers as it stands: from the column of its first point's year to
 // that of its last.
 seriesextent seriesextentof(const std::vector<mypair>& series);
 
-// What writing some part of the outputs costs.
+// The cells of a row besides its year columns: six labels, the URR and peak cells, the line end.
+inline constexpr long long rowcells = 10;
+
+// What writing some part of the outputs costs: its cells (each cell followed by a comma or a line
+// end), its files, its bytes and the memory its sums take while they are written.
 struct outputcost {
     long long cells = 0;
+    long long files = 0;
     long long bytes = 0;
     long long memory = 0;
 };
@@ -88,7 +93,7 @@ outputcost recordcost(const recordoutput& rows, const seriesextent& extent, long
 // of `columns` year columns.
 outputcost gridcost(const outputshape& shape, long long columns);
 
-// The units of work of writing `cost.cells` cells.
+// The units of work of writing `cost.cells` cells into `cost.files` files.
 long long outputunits(const outputcost& cost);
 
 // The outputs' part of the run's meter: every record's rows as last charged, and how far the

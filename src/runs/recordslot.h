@@ -90,14 +90,14 @@ void stopatlimit(Slot& slot, const passframe& next, runlimit limit)
     stopatlimit(slot.watch, next, slot.runstart, isalive(slot), limit);
 }
 
-// What the pass of the slot adds to the run's meter: its work, with one unit for the record
-// itself, the change of its lists since its last call (`before`, its grownbytes before the
+// What the pass of the slot adds to the run's meter: its work, with the record's turn itself
+// (recordturnunits), the change of its lists since its last call (`before`, its grownbytes before the
 // pass), and its rows in the outputs as its series now stands.
 template <typename Slot>
 void meterrecord(runmeter& meter, Slot& slot, long long before)
 {
     meter.addwork(slot.passwork);
-    meter.addwork(1);
+    meter.addwork(recordturnunits);
     meter.recordbytes += slot.grownbytes - before;
     meter.output.chargerecord(slot.output, seriesextentof(slot, meter.output), slot.outputcharged);
 }

@@ -12,7 +12,7 @@
 // stops, as at the horizon.
 //
 // Work. Every model call reports the units of work it did (curve points traced, units stepped);
-// the run adds them up, with one unit for every record in every pass, and the work of writing its
+// the run adds them up, with a record's turn for every record in every pass, and the work of writing its
 // outputs as they stand after the pass (runs/outputcharge.h), and stops, as at the horizon, once
 // the sum passes the budget.
 //
@@ -31,10 +31,16 @@ namespace supplysim {
 
 // What a run may take: its year columns, the bytes it is charged and the units of work it does.
 inline constexpr double runmemorylimit = 3.0 * 1024 * 1024 * 1024;
-// The budget of work is set from measurement: the slowest runs measured do about 39 million units a
-// second (100,000 waiting fields, whose steps go to memory traffic), so a run ends within about
-// five minutes, while the largest base of the benchmark does 418 million units in all.
-inline constexpr long long runworkbudget = 12000000000LL;
+// The budget of work is set from measurement. With the units weighed by what each kind costs
+// (models/workunits.h), the runs measured that go on long enough to reach it do 0.9 to 1.05 billion
+// units a second, so they stop after 5 to 6 minutes; the largest base of the benchmark, with every
+// record capped at a 3000th of its URR, does 306.7 billion units in about 5 minutes and ends by
+// itself.
+inline constexpr long long runworkbudget = 320000000000LL;
+
+// The work of a record's turn in a pass of the run, whatever its phase (its slot read and written,
+// its production added), in the units of the models' work (models/workunits.h).
+inline constexpr long long recordturnunits = 100;
 
 // The bytes the outputs of a run may take: far above what the largest bench base writes (about 40
 // MB, charged about 100 MB), far below what fills a disk.
@@ -106,7 +112,7 @@ struct runmeter {
     long long fixedbytes = 0;   // the records' fixed part
     long long recordbytes = 0;  // what the records' lists have grown to, as last measured
     long long runbytes = 0;     // the run's own series, as of the last pass
-    long long workunits = 0;    // the models' work of every pass so far, one unit a record a pass
+    long long workunits = 0;    // the models' work of every pass so far, with a record's turn a record a pass
     outputmeter output;         // the records' rows in the outputs, and how far their series reach
     outputcost outputs;         // what the outputs take as they stand after the last pass
     // What the checks of the limits saw: the largest charge, work and output bytes (the outputs'

@@ -48,7 +48,8 @@ TEST(Outputshape, EachNameCountsOnceAndATitleThatDoesNotSplitMarksEveryCountry)
     EXPECT_EQ(shape.gridrows, 3 * 4 + 2 * 5 + 4 * 3 + 4 * 3 + 5 + 9);
     EXPECT_EQ(shape.sumrows, reportsumrows);
     // The title that does not split has a row in each of the five country reports.
-    EXPECT_EQ(shape.fixedcells, 5);
+    EXPECT_EQ(shape.markrows, 5);
+    EXPECT_EQ(shape.fixedcells, 5 * 7);
     EXPECT_EQ(shape.fixedbytes, 5 * static_cast<long long>(sizeof("odd,the,title,is,wrong,") - 1 + 23 + 2));
     // A raw file a series, the raw summary, a report a name, the three tables.
     EXPECT_EQ(shape.files, 7 + 1 + 5 + 4 + 4 + 3);
@@ -100,7 +101,9 @@ TEST(Outputshape, TheChargeCoversWhatTheOutputsHold)
             const written w = writtenunder(base.path() / "Outputs");
             EXPECT_GE(meter.outputs.bytes, w.bytes);
             EXPECT_LE(meter.outputs.bytes, 4 * w.bytes);
-            EXPECT_GE(meter.outputs.cells, w.cells - args.outputs->files * cellsperfile);
+            EXPECT_GE(meter.outputs.cells, w.cells);
+            EXPECT_LE(meter.outputs.cells, 3 * w.cells);
+            EXPECT_EQ(meter.outputs.files, args.outputs->files);
         }
     }
 }

@@ -174,7 +174,7 @@ TEST(IntegratedRun, TheMemoryLimitAndTheWorkBudgetStopARunAndItsOutputsHoldTheYe
     };
     const std::vector<limitcase> cases = {
         {{runhorizon, 20000, 1000000000}, "stopped at the run's memory limit of 20000 bytes: still running in year "},
-        {{runhorizon, 1000000000, 20000}, "stopped at the run's work budget of 20000 units: still running in year "},
+        {{runhorizon, 1000000000, 2000000}, "stopped at the run's work budget of 2000000 units: still running in year "},
     };
     const std::string title = "Europe+Norway+North Sea+Oil+Conventional+1";
     for (const limitcase& c : cases) {

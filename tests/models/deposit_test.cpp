@@ -9,6 +9,7 @@
 
 #include "deposit_fixture.h"
 #include "models/wholenumbers.h"
+#include "models/workunits.h"
 #include "runs/setup.h"
 
 namespace supplysim {
@@ -531,7 +532,8 @@ TEST(DepositStep, ShutMinesOfOneCurveLeaveTheProfileAsOneByOne)
         }
         return after.workunits;
     };
-    EXPECT_EQ(shutting(true), shutting(false));
+    // The mines of one curve are taken off with one evaluation of it a year.
+    EXPECT_LT(shutting(true), shutting(false));
 }
 
 // Units tried one after another reuse the call's lists for their years and trial totals: a
@@ -883,22 +885,25 @@ TEST(DepositStep, NoMineOfNoUrr)
 TEST(DepositStep, WorkunitsGrowWithTheMinesAndTheYearsTouched)
 {
     // A mine opened counts its life's years (traced, booked); many mines opened at once with the
-    // cap off count each mine put on line; each capped candidate counts its own years.
-    const auto opening = [](double mines, double capfactor) {
+    // cap off count each mine put on line; each capped candidate counts its own years. Counted
+    // in steps, besides the call.
+    const long long call = unitsper(workkind::call);
+    const long long step = unitsper(workkind::step);
+    const auto opening = [call](double mines, double capfactor) {
         depositsettings set = quietsettings();
         set.capfactor = capfactor;
         set.caplimit = 1e9;
         painful st = quietstate();
         st.minestarget = mines;
         std::ostringstream out;
-        return painfulmodelproc(st, set, passat(1), out).workunits;
+        return painfulmodelproc(st, set, passat(1), out).workunits - call;
     };
-    EXPECT_GE(opening(1, 0), 12);
-    EXPECT_LT(opening(1, 0), 12 * 10);
-    EXPECT_GE(opening(1000, 0), 1000);
-    EXPECT_LT(opening(1000, 0), 1000 * 3);
-    EXPECT_GE(opening(100, 1), 100 * 12 * 3);
-    EXPECT_LT(opening(100, 1), 100 * 12 * 12);
+    EXPECT_GE(opening(1, 0), 12 * step);
+    EXPECT_LT(opening(1, 0), 12 * 10 * step);
+    EXPECT_GE(opening(1000, 0), 1000 * step);
+    EXPECT_LT(opening(1000, 0), 1000 * 3 * step);
+    EXPECT_GE(opening(100, 1), 100 * 12 * 3 * step);
+    EXPECT_LT(opening(100, 1), 100 * 12 * 12 * step);
 
     // A deposit whose cap rejects its mines year after year counts, for each mine it tries, the
     // mine's years, not the profile's length, which grows with the years it waits.
@@ -913,7 +918,7 @@ TEST(DepositStep, WorkunitsGrowWithTheMinesAndTheYearsTouched)
     }
     EXPECT_GT(st.profile.size(), 1000u);
     EXPECT_GT(st.waiting.size(), 10u);
-    EXPECT_LT(st.workunits, 100 * static_cast<long long>(st.waiting.size() + 1));
+    EXPECT_LT(st.workunits - call, 100 * step * static_cast<long long>(st.waiting.size() + 1));
 }
 
 }  // namespace

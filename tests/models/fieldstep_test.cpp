@@ -6,6 +6,7 @@
 
 #include "models/fieldstate.h"
 #include "models/fieldstep.h"
+#include "models/workunits.h"
 
 namespace supplysim {
 namespace {
@@ -634,17 +635,22 @@ TEST(Wellmodelproc, WaitingFieldCarriesWhereItsCapTestLooksFirst)
 
 TEST(Wellmodelproc, WorkunitsGrowWithTheWorkOfTheSlowPaths)
 {
-    // Booking a well counts each year of its life; a longer curve counts in proportion.
+    // Booking a well counts each year of its life; a longer curve counts in proportion. The call
+    // itself counts besides.
+    const long long call = unitsper(workkind::call);
+    const long long point = unitsper(workkind::wellpoint);
+    const long long step = unitsper(workkind::step);
     stepper shortcurve;
     stepper longcurve;
     longcurve.settings.peakfrac = 0.001;  // about 1,400 years
     const long long shortwork = shortcurve.step(newfieldstate(2000), 1).workunits;
     const wellpainful longfield = longcurve.step(newfieldstate(2000), 1);
     const double years = longfield.lastyear - 2000 + 1;
-    EXPECT_GE(shortwork, 17);
-    EXPECT_LT(shortwork, 17 * 10);
-    EXPECT_GE(static_cast<double>(longfield.workunits), 3 * years);  // traced, booked, profile grown
-    EXPECT_LT(static_cast<double>(longfield.workunits), 10 * years);
+    EXPECT_GE(shortwork, call + point + step);
+    EXPECT_LT(shortwork, call + 40 * (point + step));
+    // Traced, booked, profile grown.
+    EXPECT_GE(static_cast<double>(longfield.workunits), static_cast<double>(point + 2 * step) * years);
+    EXPECT_LT(static_cast<double>(longfield.workunits), static_cast<double>(call) + static_cast<double>(point + 10 * step) * years);
 
     // A rejection found in the year the cap test looks first counts a few units, one found by a
     // trace the years traced, and nothing but the step when the carried peak alone rejects.
@@ -663,8 +669,8 @@ TEST(Wellmodelproc, WorkunitsGrowWithTheWorkOfTheSlowPaths)
     s.generated = 1;
     const wellpainful traced = f.step(s, 3);
     EXPECT_EQ(traced.capwitness, 998);
-    EXPECT_GE(traced.workunits, 2 * 998);
-    EXPECT_LT(traced.workunits, 10 * 1000 + 3000);
+    EXPECT_GE(traced.workunits, 998 * (point + step));
+    EXPECT_LT(traced.workunits, call + 1000 * (point + step) + 3000 * step);
     s.capwitness = 998;
     const wellpainful looked = f.step(s, 3);
     EXPECT_LT(looked.workunits, traced.workunits / 10);
@@ -679,7 +685,7 @@ TEST(Wellmodelproc, WorkunitsGrowWithTheWorkOfTheSlowPaths)
     EXPECT_LT(alike.workunits, traced.workunits / 10);
     s.peakaccepted = 2;
     s.peaktrial = 2;
-    EXPECT_LT(f.step(s, 3).workunits, 50);
+    EXPECT_LT(f.step(s, 3).workunits, call + point + 10 * step);
 
     // Shutting n wells of one curve counts the wells (their choice and their move), not n lives.
     const auto shutting = [](std::size_t n) {
@@ -695,9 +701,9 @@ TEST(Wellmodelproc, WorkunitsGrowWithTheWorkOfTheSlowPaths)
     };
     const long long few = shutting(10);
     const long long many = shutting(10000);
-    EXPECT_GT(many, 10000 * 3);
-    EXPECT_LT(many, 10000 * 30);
-    EXPECT_GT(few, 17);
+    EXPECT_GT(many, 10000 * 3 * step);
+    EXPECT_LT(many, call + 10000 * 30 * step);
+    EXPECT_GT(few, call);
 }
 
 // Candidates of one curve (URR u, from the step's year `start`) tried one after another as the cap

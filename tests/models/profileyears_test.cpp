@@ -1,4 +1,5 @@
 #include "models/profileyears.h"
+#include "models/workunits.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(Profileyears, AZeroForEveryYearAfterTheLastThroughTheNew)
         for (std::size_t i = 2; i < profile.size(); ++i) {
             EXPECT_EQ(profile[i], 0.0);
         }
-        EXPECT_EQ(work, 7 + r.zeros);
+        EXPECT_EQ(work, 7 + r.zeros * unitsper(workkind::step));
     }
 }
 

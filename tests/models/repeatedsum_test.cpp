@@ -1,4 +1,5 @@
 #include "models/repeatedsum.h"
+#include "models/workunits.h"
 
 #include <gtest/gtest.h>
 
@@ -84,10 +85,10 @@ TEST(Repeatedsum, WorkGrowsWithTheBinadesNotTheAdditions)
 {
     long long work = 0;
     repeatedsum(1.0e6, -1.0, 1000000, work);
-    EXPECT_LT(work, 200);
+    EXPECT_LT(work, 200 * unitsper(workkind::step));
     long long unmoved = 0;
     repeatedsum(1.0, 0x1p-60, 1000000, unmoved);
-    EXPECT_EQ(unmoved, 1);
+    EXPECT_EQ(unmoved, unitsper(workkind::step));
 }
 
 }  // namespace

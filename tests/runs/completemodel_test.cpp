@@ -550,7 +550,8 @@ TEST(Completemodel, TheHorizonCountsColumnsFromTheEarliestSeries)
 // 8 (P + P / 4 + 8) for the set's history with its room and 8 P for its series, 8 P for the supply
 // history and 8 (P + 1) for the demand series, 32 P + 8 (P / 4) + 72 bytes (104, 136, 168, 208,
 // 240, 272, 304); each report row adds 4 bytes a year column through the pass's demand year,
-// 4 (P + 1). Every pass costs one unit a record and the work of each model call.
+// 4 (P + 1). Every pass costs a record's turn (recordturnunits) a record and the work of each
+// model call.
 struct limitcase {
     const char* name;
     runlimits limits;
@@ -565,7 +566,10 @@ TEST(Completemodel, TheMemoryLimitAndTheWorkBudgetStopTheRunInTheYearTheyArePass
 {
     const runlimits none{runhorizon, 1000000, 1000000};
     const std::string memory167 = "stopped at the run's memory limit of 167 bytes: ";
-    const std::string work21 = "stopped at the run's work budget of 21 units: ";
+    // 9 units a call: past two passes of the running set, not three (nor the two records' first).
+    const long long budget = 2 * (9 + recordturnunits) + 3;
+    const std::string work = "stopped at the run's work budget of " + std::to_string(budget) + " units: ";
+    const long long turns = 3 * recordturnunits + 5;  // past three turns of one record, not four
     const std::vector<limitcase> cases = {
         // 168 passes 167 after the third pass, in 2002.
         {"memory passed", {runhorizon, 167, 1000000}, 0, 0, false, {memory167 + "still running in year 2002"}, 3},
@@ -578,16 +582,16 @@ TEST(Completemodel, TheMemoryLimitAndTheWorkBudgetStopTheRunInTheYearTheyArePass
         // 10 report rows: 184, 256, 328, past 300 after the third pass (the set alone: the seventh).
         {"report rows", {runhorizon, 300, 1000000}, 10, 0, false,
          {"stopped at the run's memory limit of 300 bytes: still running in year 2002"}, 3},
-        // 9 units a call and 1 a record: 30 after the third pass.
-        {"work passed", {runhorizon, 1000000, 21}, 0, 9, false, {work21 + "still running in year 2002"}, 3},
-        // The pending record's unit: 22 after the second pass.
-        {"work, pending", {runhorizon, 1000000, 21}, 0, 9, true,
-         {work21 + "still running in year 2001", work21 + "not yet started in year 2001"}, 2},
-        // One unit a pass without any model work: 4 after the fourth.
-        {"work, records alone", {runhorizon, 1000000, 3}, 0, 0, false,
-         {"stopped at the run's work budget of 3 units: still running in year 2003"}, 4},
+        // A call and a turn a pass: past the budget after the third pass.
+        {"work passed", {runhorizon, 1000000, budget}, 0, 9, false, {work + "still running in year 2002"}, 3},
+        // The pending record's turns: past it after the second pass.
+        {"work, pending", {runhorizon, 1000000, budget}, 0, 9, true,
+         {work + "still running in year 2001", work + "not yet started in year 2001"}, 2},
+        // A turn a pass without any model work: past it after the fourth.
+        {"work, records alone", {runhorizon, 1000000, turns}, 0, 0, false,
+         {"stopped at the run's work budget of " + std::to_string(turns) + " units: still running in year 2003"}, 4},
         // Both in the same pass: the memory limit is named.
-        {"both", {runhorizon, 167, 21}, 0, 9, false, {memory167 + "still running in year 2002"}, 3},
+        {"both", {runhorizon, 167, budget}, 0, 9, false, {memory167 + "still running in year 2002"}, 3},
         // Within both: the set runs its script to the end.
         {"within", none, 0, 9, false, {}, 100},
     };
@@ -649,10 +653,11 @@ TEST(Completemodel, ADepositIsChargedItsProfileAndItsMinesAndItsSeriesEndsWhereI
 
 // The outputs' charge: one set from 2000 that would run 100 years, told that its series fills a
 // row of 10 label bytes in the summary and in its country report and that one row spans the grid;
-// the demand series fills a row of its own. Cells of 13 bytes, raw lines of 26. After pass P the
-// set's rows and raw file hold 3 P cells and 20 + 52 P bytes, the demand series' (P + 1 points)
-// 2 P + 2 cells and 39 (P + 1) bytes, the grid row P + 1 cells and 13 (P + 1) bytes: 6 P + 3
-// cells and 104 P + 72 bytes (176, 280, 384). The work is a unit a record a pass, and a unit a cell.
+// the demand series fills a row of its own. Cells of 13 bytes, raw lines of 26, rows of 10 cells
+// besides their years. After pass P the set's rows and raw file hold 20 + 4 P cells and 20 + 52 P
+// bytes, the demand series' (P + 1 points) 13 + 3 P cells and 39 (P + 1) bytes, the grid row
+// 11 + P cells and 13 (P + 1) bytes: 44 + 8 P cells and 104 P + 72 bytes (176, 280, 384). The
+// work is a record's turn a pass and outputcellunits a cell.
 outputshape chargedshape(std::vector<recordoutput> records, long long gridrows, long long rawline)
 {
     outputshape shape;
@@ -674,13 +679,15 @@ struct outputcase {
 TEST(Completemodel, WhatTheOutputsWouldTakeStopsTheRunInTheYearItPassesALimit)
 {
     const std::string output300 = "stopped at the run's output limit of 300 bytes: ";
+    const long long cellbudget = 2 * recordturnunits + outputcellunits * (44 + 8 * 2) + 1;
     const std::vector<outputcase> cases = {
         {"output passed", {runhorizon, 1000000, 1000000, 300}, {output300 + "still running in year 2002"}, 3},
         {"output reached", {runhorizon, 1000000, 1000000, 384},
          {"stopped at the run's output limit of 384 bytes: still running in year 2003"}, 4},
-        // 7 P + 3 units: 24 after the third pass.
-        {"work with the cells", {runhorizon, 1000000, 20, runoutputlimit},
-         {"stopped at the run's work budget of 20 units: still running in year 2002"}, 3},
+        // Past two passes' work, not three.
+        {"work with the cells", {runhorizon, 1000000, cellbudget, runoutputlimit},
+         {"stopped at the run's work budget of " + std::to_string(cellbudget) + " units: still running in year 2002"},
+         3},
         {"within", {runhorizon, 1000000, 1000000, 1000000}, {}, 100},
     };
     for (const outputcase& c : cases) {

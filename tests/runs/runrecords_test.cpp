@@ -27,7 +27,7 @@ TEST(Runrecords, EverySlotIsSteppedAndMeteredWhateverTheOthersReturn)
     });
     EXPECT_TRUE(keeprunning);
     EXPECT_EQ(stepped, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(meter.workunits, 0 + 10 + 20 + 3);  // one unit a record besides its model's work
+    EXPECT_EQ(meter.workunits, 0 + 10 + 20 + 3 * recordturnunits);  // a record's turn besides its model's work
     EXPECT_EQ(meter.recordbytes, 100 + 60 + 100);  // what each grew since its last call
 
     std::vector<fieldsetslot> idle(2);

@@ -248,9 +248,11 @@ TEST(Wellingmodel, TheLimitsStopASetAsInTheIntegratedRun)
         // the third pass.
         {"memory", 0.0, {runhorizon, 143, 1000000}, 5,
          "stopped at the run's memory limit of 143 bytes: still running in year 2002", 3, 2000.0f, 3, 2004.0f},
-        // 5 units a call and 1 a record, past 15 after the third pass.
-        {"work", 0.0, {runhorizon, 1000000, 15}, 5,
-         "stopped at the run's work budget of 15 units: still running in year 2002", 3, 2000.0f, 3, 2004.0f},
+        // 5 units a call and a record's turn a pass: past two passes, not three.
+        {"work", 0.0, {runhorizon, 1000000, 2 * (5 + recordturnunits) + 5}, 5,
+         "stopped at the run's work budget of " + std::to_string(2 * (5 + recordturnunits) + 5) +
+             " units: still running in year 2002",
+         3, 2000.0f, 3, 2004.0f},
     };
     for (const limitcase& c : cases) {
         SCOPED_TRACE(c.name);
