@@ -19,8 +19,8 @@ int main(int argc, char** argv)
         std::cerr << "supplysim: error: " << closed << "; the run does not start\n";
         return 1;
     }
-    // A run may need more descriptors than a low soft limit gives: the raw summary, the reports
-    // and the output folders are open at once.
+    // A margin of descriptors over a low soft limit: the raw summary, up to three report files and
+    // one descriptor per output folder are open at once.
     supplysim::raiseopenfileslimit();
     // A reader that leaves early (`supplysim BASEDIR | head`) only ends the progress and the
     // messages on standard output; the run goes on and writes its results.

@@ -42,8 +42,8 @@ inline constexpr long long runworkbudget = 320000000000LL;
 // its production added), in the units of the models' work (models/workunits.h).
 inline constexpr long long recordturnunits = 100;
 
-// The bytes the outputs of a run may take: far above what the largest bench base writes (about 40
-// MB, charged about 100 MB), far below what fills a disk.
+// The bytes the outputs of a run may take: far above what the largest bench base writes (39 MB,
+// charged 48 MB), far below what fills a disk.
 inline constexpr long long runoutputlimit = 4LL * 1024 * 1024 * 1024;
 
 struct runlimits {

@@ -201,5 +201,45 @@ TEST(IntegratedRun, TheMemoryLimitAndTheWorkBudgetStopARunAndItsOutputsHoldTheYe
     }
 }
 
+// The outputs charged as the run goes: the example held to an output limit far below what it
+// writes (about 147 KB), or to a budget that its 26 files (53,000 units each) and its cells pass,
+// stops in a year its message names; the outputs hold the years run, and their bytes stay below
+// the limit, which charges every cell as wide as it can be.
+TEST(IntegratedRun, WhatItsOutputsWouldTakeStopsTheRunAndTheOutputsKeepToTheLimit)
+{
+    struct outputcase {
+        runlimits limits;
+        std::string reason;
+    };
+    const std::vector<outputcase> cases = {
+        {{runhorizon, 1000000000, runworkbudget, 100000},
+         "stopped at the run's output limit of 100000 bytes: still running in year "},
+        {{runhorizon, 1000000000, 2000000, runoutputlimit},
+         "stopped at the run's work budget of 2000000 units: still running in year "},
+    };
+    const std::string title = "Europe+Norway+North Sea+Oil+Conventional+1";
+    for (const outputcase& c : cases) {
+        SCOPED_TRACE(c.reason);
+        tempbase base;
+        base.makeoutputfolders();
+        testsupport::copyexampleinputs(base);
+        const programrun r = runmainon(base, c.limits);
+        EXPECT_EQ(r.status, 1);
+        const std::string prefix = "supplysim: " + title + ": " + c.reason;
+        ASSERT_EQ(r.err.substr(0, prefix.size()), prefix) << r.err;
+        const long long year = std::stoll(r.err.substr(prefix.size()));
+        EXPECT_GT(year, 1950);
+        EXPECT_LT(year, 2177);  // the year the example ends in without a limit
+        EXPECT_EQ(r.out.back(), std::to_string(year + 1));
+        EXPECT_EQ(rawlines(base, title), static_cast<std::size_t>(year - 1950 + 1));
+        EXPECT_EQ(rawlines(base, demandtitle), static_cast<std::size_t>(year - 1950 + 3));
+        long long bytes = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(base.path() / "Outputs")) {
+            bytes += entry.is_regular_file() ? static_cast<long long>(entry.file_size()) : 0;
+        }
+        EXPECT_LT(bytes, c.limits.outputlimit);
+    }
+}
+
 }  // namespace
 }  // namespace supplysim
