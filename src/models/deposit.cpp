@@ -138,6 +138,7 @@ void depositstep::growtrial(const std::vector<trialentry>& totals)
         lowest = std::min(lowest, e.index);
         highest = std::max(highest, e.index);
     }
+    // Nothing reads trial back, but the cap test keeps and writes it: its growth is counted as the step's work.
     if (trial.empty()) {
         trialbase = lowest;
     } else if (lowest < trialbase) {

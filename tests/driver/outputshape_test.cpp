@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/inputs.h"
 #include "driver/outputs.h"
 #include "driver/outputshape.h"
 #include "driver/reports.h"
 #include "generator.h"
 #include "runs/completemodel.h"
+#include "support/meteredrun.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
@@ -88,22 +88,17 @@ TEST(Outputshape, TheChargeCoversWhatTheOutputsHold)
             testsupport::tempbase base;
             std::string error;
             ASSERT_TRUE(bench::writebase(base.str(), bench::generatetables(records, seed), error)) << error;
+            const testsupport::meteredrun run = testsupport::runmetered(base.str());
             std::ostringstream out;
             std::ostringstream err;
-            const inputtables tables = readinputtables(base.str(), out, err);
-            runarguments args = buildrunarguments(tables);
-            args.outputs = outputshapeof(args);
-            std::vector<stoppedrecord> stopped;
-            runmeter meter;
-            const std::vector<returningdata> results =
-                completemodel(args, out, stopped, productionmodels{}, runlimits{}, &meter);
-            ASSERT_TRUE(writeoutputs(base.str(), results, out, err)) << err.str();
+            ASSERT_TRUE(writeoutputs(base.str(), run.results, out, err)) << err.str();
             const written w = writtenunder(base.path() / "Outputs");
+            const runmeter& meter = run.meter;
             EXPECT_GE(meter.outputs.bytes, w.bytes);
             EXPECT_LE(meter.outputs.bytes, 4 * w.bytes);
             EXPECT_GE(meter.outputs.cells, w.cells);
             EXPECT_LE(meter.outputs.cells, 3 * w.cells);
-            EXPECT_EQ(meter.outputs.files, args.outputs->files);
+            EXPECT_EQ(meter.outputs.files, run.arguments.outputs->files);
         }
     }
 }

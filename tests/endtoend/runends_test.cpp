@@ -9,6 +9,7 @@
 
 #include "driver/app.h"
 #include "driver/split.h"
+#include "support/meteredrun.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
@@ -171,10 +172,15 @@ TEST(IntegratedRun, TheMemoryLimitAndTheWorkBudgetStopARunAndItsOutputsHoldTheYe
     struct limitcase {
         runlimits limits;
         std::string reason;
+        long long year;  // the year the limit is passed in, as the counts of bytes and work place it
     };
     const std::vector<limitcase> cases = {
-        {{runhorizon, 20000, 1000000000}, "stopped at the run's memory limit of 20000 bytes: still running in year "},
-        {{runhorizon, 1000000000, 2000000}, "stopped at the run's work budget of 2000000 units: still running in year "},
+        {{runhorizon, 20000, 1000000000},
+         "stopped at the run's memory limit of 20000 bytes: still running in year ",
+         2110},
+        {{runhorizon, 1000000000, 2000000},
+         "stopped at the run's work budget of 2000000 units: still running in year ",
+         2342},
     };
     const std::string title = "Europe+Norway+North Sea+Oil+Conventional+1";
     for (const limitcase& c : cases) {
@@ -190,8 +196,7 @@ TEST(IntegratedRun, TheMemoryLimitAndTheWorkBudgetStopARunAndItsOutputsHoldTheYe
         ASSERT_EQ(r.err.substr(0, prefix.size()), prefix);
         const long long year = std::stoll(r.err.substr(prefix.size()));
         EXPECT_EQ(r.err, prefix + std::to_string(year) + "\n");
-        EXPECT_GT(year, 1950);
-        EXPECT_LT(year, 2900);
+        EXPECT_EQ(year, c.year);
         // The set's series through the stop year; the last pass, one year more, and the demand
         // point it computes.
         EXPECT_EQ(r.out.back(), std::to_string(year + 1));
@@ -210,12 +215,15 @@ TEST(IntegratedRun, WhatItsOutputsWouldTakeStopsTheRunAndTheOutputsKeepToTheLimi
     struct outputcase {
         runlimits limits;
         std::string reason;
+        long long year;  // the year the limit is passed in (the example ends in 2177 without one)
     };
     const std::vector<outputcase> cases = {
         {{runhorizon, 1000000000, runworkbudget, 100000},
-         "stopped at the run's output limit of 100000 bytes: still running in year "},
+         "stopped at the run's output limit of 100000 bytes: still running in year ",
+         2001},
         {{runhorizon, 1000000000, 2000000, runoutputlimit},
-         "stopped at the run's work budget of 2000000 units: still running in year "},
+         "stopped at the run's work budget of 2000000 units: still running in year ",
+         2009},
     };
     const std::string title = "Europe+Norway+North Sea+Oil+Conventional+1";
     for (const outputcase& c : cases) {
@@ -228,8 +236,7 @@ TEST(IntegratedRun, WhatItsOutputsWouldTakeStopsTheRunAndTheOutputsKeepToTheLimi
         const std::string prefix = "supplysim: " + title + ": " + c.reason;
         ASSERT_EQ(r.err.substr(0, prefix.size()), prefix) << r.err;
         const long long year = std::stoll(r.err.substr(prefix.size()));
-        EXPECT_GT(year, 1950);
-        EXPECT_LT(year, 2177);  // the year the example ends in without a limit
+        EXPECT_EQ(year, c.year);
         EXPECT_EQ(r.out.back(), std::to_string(year + 1));
         EXPECT_EQ(rawlines(base, title), static_cast<std::size_t>(year - 1950 + 1));
         EXPECT_EQ(rawlines(base, demandtitle), static_cast<std::size_t>(year - 1950 + 3));
@@ -238,6 +245,65 @@ TEST(IntegratedRun, WhatItsOutputsWouldTakeStopsTheRunAndTheOutputsKeepToTheLimi
             bytes += entry.is_regular_file() ? static_cast<long long>(entry.file_size()) : 0;
         }
         EXPECT_LT(bytes, c.limits.outputlimit);
+    }
+}
+
+// Where a run stops at a limit follows from its counts alone: the units of work each model call
+// and each record's turn add, the bytes charged and the cells and bytes of the outputs. The stored
+// base scale100 run whole, within a work budget and within a memory limit, each ending where its
+// counts place it: any change to a count moves a figure here.
+TEST(IntegratedRun, TheCountsOfAStoredBasePlaceItsStopExactly)
+{
+    struct pincase {
+        const char* name;
+        runlimits limits;
+        std::string lastyear;  // the year of the last pass
+        std::size_t stopped;   // the records the limit stopped (the others had ended)
+        std::string reason;    // the first one's reason
+        long long workunits;   // the models' work and the records' turns
+        long long work;        // with the outputs' cells and files, as the budget is checked
+        long long cells;       // the outputs' cells and bytes as they stand after the last pass
+        long long outputbytes;
+        long long charged;  // the largest memory charge checked
+    };
+    const std::vector<pincase> cases = {
+        {"whole", runlimits{}, "2482", 0, "", 138213908, 147363008, 208938, 2591824, 35998238},
+        {"work budget",
+         {runhorizon, static_cast<long long>(runmemorylimit), 50000000},
+         "2041",
+         54,
+         "stopped at the run's work budget of 50000000 units: still running in year 2040",
+         41529036,
+         50325150,
+         81172,
+         930866,
+         35908482},
+        {"memory limit",
+         {runhorizon, 35900000, runworkbudget},
+         "2035",
+         57,
+         "stopped at the run's memory limit of 35900000 bytes: still running in year 2034",
+         38837426,
+         47625764,
+         78388,
+         894674,
+         35900562},
+    };
+    const std::filesystem::path stored = std::filesystem::path(SUPPLYSIM_GOLDEN_DIR) / "scale100";
+    for (const pincase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::meteredrun run = testsupport::runmetered(stored.string(), c.limits);
+        const runmeter& meter = run.meter;
+        EXPECT_EQ(textlines(run.progress).back(), c.lastyear);
+        EXPECT_EQ(run.stopped.size(), c.stopped);
+        EXPECT_EQ(run.stopped.empty() ? std::string() : run.stopped.front().reason, c.reason);
+        EXPECT_EQ(meter.fixedbytes, 35521144);  // the wells, fields and mines, whatever the limit
+        EXPECT_EQ(meter.workunits, c.workunits);
+        EXPECT_EQ(meter.checkedwork, c.work);
+        EXPECT_EQ(meter.outputs.cells, c.cells);
+        EXPECT_EQ(meter.outputs.bytes, c.outputbytes);
+        EXPECT_EQ(meter.outputs.files, 161);
+        EXPECT_EQ(meter.checkedbytes, c.charged);
     }
 }
 

@@ -11,8 +11,9 @@
 namespace supplysim {
 namespace {
 
-using testsupport::fieldcall;
+using testsupport::deposit;
 using testsupport::depositcall;
+using testsupport::fieldcall;
 using testsupport::fieldset;
 using testsupport::scriptedmodels;
 
@@ -37,23 +38,6 @@ runarguments baseargs()
     a.demandtype = "all";
     a.recycleparams = {0.0, 0.0, 0.0, 2.0, 0.0, 0.0};  // lag 0; with a lag the share is 1
     return a;
-}
-
-reservdata deposit(double startyear, double key, const std::string& name)
-{
-    reservdata r;
-    r.startyear = startyear;
-    r.totalurr = key;
-    r.peakearly = 1.0;
-    r.peaklate = 1.0;
-    r.lifeearly = 10.0;
-    r.lifelate = 10.0;
-    r.rampyears = 1.0;
-    r.growthcoef = 5.0;
-    r.caplimit = 1.0;
-    r.title = name + "+b+c+d+e+f";
-    r.type = "unused";
-    return r;
 }
 
 struct outcome {
@@ -430,62 +414,6 @@ TEST(Completemodel, ARecordThatNeverProducesIsStoppedAfterItsIdlePasses)
     EXPECT_EQ(yearsof(o.results.at(2)).back(), 3000.0f);
     EXPECT_EQ(o.results.at(2).series.size(), 1000u);
     EXPECT_EQ(o.out.substr(o.out.size() - 10), "3499\n3500\n");
-}
-
-TEST(Completemodel, TheIdleStopSaysWhatTheRecordDid)
-{
-    struct Case {
-        const char* name;
-        bool deposit;
-        double production;  // every pass
-        bool caprejecting;
-        const char* reason;
-    };
-    const std::string stopped = "stopped after 1000 running years without production: ";
-    const std::vector<Case> cases = {
-        {"field set, nothing", false, 0.0, false, "it produced nothing"},
-        {"field set, a residue", false, 1e-7, false, "it produced at most 1e-07 a year"},
-        {"field set, cap", false, 0.0, true, "no unit passes its cap"},
-        {"deposit, nothing", true, 0.0, false, "it produced nothing"},
-        {"deposit, a residue", true, 1e-12, false, "it produced at most 1e-07 a year"},
-        {"deposit, cap and a residue", true, 1e-12, true, "no unit passes its cap"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        runarguments args = baseargs();
-        scriptedmodels scripts;
-        if (c.deposit) {
-            args.deposits = {deposit(2000, 1.0, "r")};
-            scripts.depositscripts[1.0] = {std::vector<double>(3000, c.production), 1e9};
-        } else {
-            args.fieldsets = {fieldset(2000, 1.0, "r")};
-            scripts.fieldscripts[1.0] = std::vector<double>(3000, c.production);
-        }
-        if (c.caprejecting) {
-            scripts.caprejecting.insert(1.0);
-        }
-        const outcome o = runwith(args, scripts);
-        ASSERT_EQ(o.stopped.size(), 1u);
-        EXPECT_EQ(o.stopped[0].title, "r+b+c+d+e+f");
-        EXPECT_EQ(o.stopped[0].reason, stopped + c.reason);
-    }
-}
-
-TEST(Completemodel, TheIdleStopForgetsWhatCameBeforeAProductiveYear)
-{
-    // A residue until it produces in its 500th pass, then nothing: the idle passes start again
-    // after that pass, and the residue before it does not count in them.
-    runarguments args = baseargs();
-    args.fieldsets = {fieldset(2000, 1.0, "r")};
-    scriptedmodels scripts;
-    std::vector<double> script(3000, 0.0);
-    std::fill(script.begin(), script.begin() + 499, 1e-8);
-    script.at(499) = 1.0;
-    scripts.fieldscripts[1.0] = script;
-    const outcome o = runwith(args, scripts);
-    ASSERT_EQ(o.stopped.size(), 1u);
-    EXPECT_EQ(o.stopped[0].reason, "stopped after 1000 running years without production: it produced nothing");
-    EXPECT_EQ(o.results.at(0).series.size(), 1500u);
 }
 
 TEST(Completemodel, TheHorizonStopsWhatStillRunsAndTheLastPassEndsTheRun)

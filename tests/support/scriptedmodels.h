@@ -98,4 +98,22 @@ inline reservwelldata fieldset(double startyear, double key, const std::string& 
     return r;
 }
 
+// A deposit of mines of peak 1 and life 10, keyed by its totalurr.
+inline reservdata deposit(double startyear, double key, const std::string& name)
+{
+    reservdata r;
+    r.startyear = startyear;
+    r.totalurr = key;
+    r.peakearly = 1.0;
+    r.peaklate = 1.0;
+    r.lifeearly = 10.0;
+    r.lifelate = 10.0;
+    r.rampyears = 1.0;
+    r.growthcoef = 5.0;
+    r.caplimit = 1.0;
+    r.title = name + "+b+c+d+e+f";
+    r.type = "unused";
+    return r;
+}
+
 }  // namespace supplysim::testsupport
