@@ -62,7 +62,7 @@ int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err, 
     std::vector<stoppedrecord> stopped;
     const std::vector<returningdata> results =
         completemodel(std::move(arguments), out, stopped, productionmodels{}, limits);
-    const bool written = writeoutputs(basedir, results, out, err, hooks);
+    const bool written = writeoutputs(basedir, results, out, err, hooks, limits.horizon);
     if (!stopped.empty()) {
         out.flush();
         for (const stoppedrecord& record : stopped) {

@@ -20,17 +20,17 @@ namespace {
 
 // Lets the interrupting signals through around a call on a file written in place, which may
 // block (a FIFO, a device); a signal already pending is handled first.
-class unheld {
+class interruptiblescope {
 public:
-    explicit unheld(outputlog& log)
+    explicit interruptiblescope(outputlog& log)
         : log_(log)
     {
         log_.checkpoint();
         log_.guard().release();
     }
-    ~unheld() { log_.guard().hold(); }
-    unheld(const unheld&) = delete;
-    unheld& operator=(const unheld&) = delete;
+    ~interruptiblescope() { log_.guard().hold(); }
+    interruptiblescope(const interruptiblescope&) = delete;
+    interruptiblescope& operator=(const interruptiblescope&) = delete;
 
 private:
     outputlog& log_;
@@ -123,7 +123,7 @@ void csvfile::open()
         }
     }
     if (inplace) {
-        const unheld through(*log_);
+        const interruptiblescope through(*log_);
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     }
     open_ = fd_ >= 0;
@@ -168,7 +168,7 @@ void csvfile::flushbuffer()
     if (!buffer_.empty()) {
         if (!writefailed_) {
             if (temporary_.empty()) {
-                const unheld through(*log_);
+                const interruptiblescope through(*log_);
                 writefailed_ = !writeall(fd_, buffer_.data(), buffer_.size());
             } else {
                 writefailed_ = !writeall(fd_, buffer_.data(), buffer_.size());

@@ -33,7 +33,7 @@ struct recordview {
 
 template <typename Record>
 void addviews(const std::string& file, const std::vector<Record>& records, const std::vector<inputrow>& rows,
-              double (*runstartof)(double, double), double yearoffset, std::vector<recordview>& views)
+              startbaserule rule, double yearoffset, std::vector<recordview>& views)
 {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const Record& r = records[i];
@@ -41,7 +41,7 @@ void addviews(const std::string& file, const std::vector<Record>& records, const
         v.file = &file;
         v.row = &rows.at(i);
         v.startyear = r.startyear;
-        v.runstart = runstartof(r.startyear, yearoffset);
+        v.runstart = startyearsof(r.startyear, yearoffset, rule).runstart;
         v.totalurr = r.totalurr;
         v.capfactor = r.capfactor;
         v.caplimit = r.caplimit;
@@ -178,8 +178,9 @@ void checkhorizoninputs(const inputtables& tables, int horizon, problemlist& pro
 {
     const double yearoffset = tables.interactionvalue(interactionline::yearoffset);
     std::vector<recordview> views;
-    addviews(tables.fieldpath, tables.fieldsets, tables.fieldsetrows, fieldsetrunstart, yearoffset, views);
-    addviews(tables.minepath, tables.deposits, tables.depositrows, depositrunstart, yearoffset, views);
+    // A field set's start base is a whole year; a deposit's keeps its fraction.
+    addviews(tables.fieldpath, tables.fieldsets, tables.fieldsetrows, startbaserule::truncated, yearoffset, views);
+    addviews(tables.minepath, tables.deposits, tables.depositrows, startbaserule::untruncated, yearoffset, views);
     if (views.empty()) {
         return;
     }

@@ -45,13 +45,20 @@ std::string counting(double n, const char* unit)
     return bound(n) + " " + unit + (n == 1.0 ? "" : "s");
 }
 
-std::string runmemoryreason(const runcount& count)
+// The limit in bytes, and in GiB where it is a whole number of them.
+std::string limitbytes(double memorylimit)
 {
     const double gibibyte = 1024.0 * 1024 * 1024;
+    const double gib = memorylimit / gibibyte;
+    return bound(memorylimit) + " bytes" + (gib >= 1 && std::trunc(gib) == gib ? " (" + bound(gib) + " GiB)" : "");
+}
+
+std::string runmemoryreason(const runcount& count, double memorylimit)
+{
     return "the field sets and deposits together may hold " + counting(count.wells, "well") + ", " +
            counting(count.fields, "field") + " and " + counting(count.mines, "mine") + ", an estimated " +
-           bound(count.setbytes + count.depositbytes) + " bytes; a run may take at most " + bound(runmemorylimit) +
-           " bytes (" + bound(runmemorylimit / gibibyte) + " GiB), taking " + bound(bytesperwell) + " bytes a well, " +
+           bound(count.setbytes + count.depositbytes) + " bytes; a run may take at most " + limitbytes(memorylimit) +
+           ", taking " + bound(bytesperwell) + " bytes a well, " +
            bound(bytesperfield) + " a field and " + bound(bytesperfieldyear) + " a year of its profile (" +
            bound(fieldspanwellcurves) + " times its well curve), " + bound(bytespermine) + " a mine";
 }
@@ -117,17 +124,18 @@ void checkdepositcounts(const inputtables& tables, problemlist& problems, runcou
 
 }  // namespace
 
-void checkmemoryinputs(const inputtables& tables, problemlist& problems)
+void checkmemoryinputs(const inputtables& tables, long long memorylimit, problemlist& problems)
 {
+    const double limit = static_cast<double>(memorylimit);
     const std::size_t before = problems.size();
     runcount count;
     checksetcounts(tables, problems, count);
     checkdepositcounts(tables, problems, count);
     // A record over its own bound is named above; the run's total would only repeat it.
-    if (problems.size() == before && count.setbytes + count.depositbytes > runmemorylimit) {
+    if (problems.size() == before && count.setbytes + count.depositbytes > limit) {
         inputproblem p;
         p.file = count.setbytes >= count.depositbytes ? tables.fieldpath : tables.minepath;
-        p.reason = runmemoryreason(count);
+        p.reason = runmemoryreason(count, limit);
         problems.push_back(std::move(p));
     }
 }

@@ -13,9 +13,9 @@ inline constexpr double maxfieldsperset = 100000.0;
 inline constexpr double maxminesperdeposit = 1000000.0;
 
 // What the run's wells, fields and mines may take at most (bytesperwell, bytesperfield,
-// bytesperfieldyear, fieldspanwellcurves, bytespermine), the limit of their total
-// (runmemorylimit) and the longest well curve (longestwellcurve) are the run's own:
-// runs/runlimits.h.
-void checkmemoryinputs(const inputtables& tables, problemlist& problems);
+// bytesperfieldyear, fieldspanwellcurves, bytespermine) and the longest well curve
+// (longestwellcurve) are the run's own: runs/runlimits.h. Their total is held to the run's
+// `memorylimit` in bytes (runlimits::memorylimit).
+void checkmemoryinputs(const inputtables& tables, long long memorylimit, problemlist& problems);
 
 }  // namespace supplysim

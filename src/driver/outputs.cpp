@@ -57,9 +57,10 @@ void writesummaryrows(const outputstate& state, checkedfile& summary, std::ostre
 }  // namespace
 
 bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& results, std::ostream& out,
-                  std::ostream& err, const outputhooks& hooks)
+                  std::ostream& err, const outputhooks& hooks, int horizon)
 {
     outputstate state;
+    state.maxcolumns = static_cast<std::size_t>(horizon);
     state.log.hooks = hooks;
     state.outputsdir = basedir + "/" + "Outputs/";
     state.results = &results;

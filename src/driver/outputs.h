@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/outputlog.h"
+#include "runs/horizon.h"
 #include "runs/records.h"
 
 namespace supplysim {
@@ -20,7 +21,8 @@ namespace supplysim {
 // files of runs that were killed (see outputlog::removestale). Every row of the raw
 // summary and of the reports that holds a number that is not finite is named on err after them,
 // and makes the result false too; the files are written all the same. `hooks`: a test's.
+// The summary and the reports hold at most `horizon` year columns, the run's horizon.
 bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& results, std::ostream& out,
-                  std::ostream& err, const outputhooks& hooks = {});
+                  std::ostream& err, const outputhooks& hooks = {}, int horizon = runhorizon);
 
 }  // namespace supplysim

@@ -49,8 +49,9 @@ struct specialrow {
     std::vector<float> yearsums;
 };
 
-// The URR of a continent or a mineral, as a float, and its yearly sums.
-struct secondleveltotal {
+// The total row of a continent or a mineral, summed from its countries' or keys' totals: its URR,
+// rounded to float after each addition, and its yearly sums.
+struct continentormineraltotal {
     float urr = 0.0f;
     std::vector<float> yearsums;
 };
@@ -229,7 +230,7 @@ void notemoved(std::ostream& err, std::size_t moved, const std::string& title, c
 
 // The total row of a continent or a mineral, with its peak, in its own file or in the summary
 // table.
-void writeleveltotal(checkedfile& file, const std::string& name, const secondleveltotal& total,
+void writeleveltotal(checkedfile& file, const std::string& name, const continentormineraltotal& total,
                      const aggregatepeak<float>& peak)
 {
     labelcells(file, name, name);
@@ -347,7 +348,7 @@ void writecontinentreports(const outputstate& state, levelfiles& files, const gr
     for (std::size_t c = 0; c < names.continents.size(); ++c) {
         const std::string& continent = names.continents[c];
         checkedfile file = files.open(c, continent);
-        secondleveltotal total{0.0f, std::vector<float>(state.grid.yearcount, 0.0f)};
+        continentormineraltotal total{0.0f, std::vector<float>(state.grid.yearcount, 0.0f)};
         for (const std::size_t country : countries.at(c)) {
             const countrytotals totals = sumcountry(state, country);
             const aggregatepeak<double> peak = peakofaggregate<double>(totals.yearsums, state.grid.minyear);
@@ -396,7 +397,7 @@ void writemineralreport(const outputstate& state, levelfiles& files, std::size_t
     const reportnames& names = state.names;
     const std::string& mineral = names.minerals.at(m);
     checkedfile file = files.open(m, mineral);
-    secondleveltotal total{0.0f, std::vector<float>(state.grid.yearcount, 0.0f)};
+    continentormineraltotal total{0.0f, std::vector<float>(state.grid.yearcount, 0.0f)};
     for (const std::size_t key : names.mineralkeys.at(m)) {
         const keytotal sums = sumkey(state, key, err);
         const std::span<const std::size_t> records = names.keyrecords.at(key);

@@ -103,9 +103,9 @@ bool preparestate(outputstate& state, std::ostream& err)
     grid.firstyear = static_cast<long long>(std::trunc(grid.minyear));
     const long long lastyear = static_cast<long long>(std::trunc(grid.maxyear));
     const long long count = lastyear - grid.firstyear + 1;
-    if (count < 1 || count > static_cast<long long>(maxgridcolumns)) {
+    if (count < 1 || count > static_cast<long long>(state.maxcolumns)) {
         err << "supplysim: error: no year grid for the summary and the reports: the series span " << count
-            << " year columns, more than " << maxgridcolumns << "\n";
+            << " year columns, more than " << state.maxcolumns << "\n";
         stats.seriesstart.assign(n, grid.minyear);
         return false;
     }

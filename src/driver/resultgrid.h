@@ -40,13 +40,13 @@ struct outputstate {
     reportnames names;  // the names of the well-formed titles and the records of each
     outputlog log;  // the files that could not be written, and the temporary files
     std::vector<nonfiniterow> nonfinite;  // the rows of the summary and the reports holding them
+    std::size_t maxcolumns = runhorizon;  // the most year columns the grid may have: the run's horizon
 };
 
 // Fills the statistics, the year grid, the grid offsets and the split titles of every record,
 // and the names of the titles.
 // Returns false (the grid cannot be built) when a first or last year is not finite, does not
-// fit a 32-bit integer when truncated, or the grid would not have 1 to maxgridcolumns columns.
-inline constexpr std::size_t maxgridcolumns = runhorizon;
+// fit a 32-bit integer when truncated, or the grid would not have 1 to `maxcolumns` columns.
 bool preparestate(outputstate& state, std::ostream& err);
 
 // The header row of the raw summary and of every report.

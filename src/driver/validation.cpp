@@ -21,7 +21,7 @@ std::vector<inputproblem> validateinputs(const inputtables& tables, const runlim
         checkfieldinputs(tables, found);
         checkmineinputs(tables, found);
         checkruninputs(tables, found);
-        checkmemoryinputs(tables, found);
+        checkmemoryinputs(tables, limits.memorylimit, found);
         checkhorizoninputs(tables, limits.horizon, found);
         checkoutputinputs(tables, limits, found);
     }

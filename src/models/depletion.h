@@ -60,13 +60,13 @@ std::size_t runof(const std::vector<Unit>& units, std::size_t first, Alike alike
 template <typename State>
 double addlastyear(State& state, double yearindex)
 {
-    const double lastyear = yearindex == 1 ? 0.0 : entryor0(state.profile, yearindex - 2);
+    const double lastyearproduction = yearindex == 1 ? 0.0 : entryor0(state.profile, yearindex - 2);
     if (yearindex == 1) {
         state.cumprod = 0;
     } else {
-        state.cumprod += lastyear;
+        state.cumprod += lastyearproduction;
     }
-    return lastyear;
+    return lastyearproduction;
 }
 
 // The increase of `cumprod` since the last bookkeeping, last year's production as the books have
@@ -80,12 +80,12 @@ double takecumprodincrease(State& state)
 }
 
 // After a change record: `cumprod` carried over from the rate it was counted at (`oldrate`) to
-// `newrate`, and `cumprodprev` set so that the year's increase is still last year's production.
+// `newrate`, and `cumprodprev` set so that the year's increase is still `lastyearproduction`.
 template <typename State>
-void rescalecumprod(State& state, double oldrate, double newrate, double lastyear)
+void rescalecumprod(State& state, double oldrate, double newrate, double lastyearproduction)
 {
     state.cumprod = oldrate * state.cumprod / newrate;
-    state.cumprodprev = state.cumprod - lastyear;
+    state.cumprodprev = state.cumprod - lastyearproduction;
 }
 
 }  // namespace supplysim

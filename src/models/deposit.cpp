@@ -13,7 +13,6 @@
 #include "models/caprule.h"
 #include "models/depletion.h"
 #include "models/disruptions.h"
-#include "models/librarymath.h"
 #include "models/negativeremaining.h"
 #include "models/newmine.h"
 #include "models/profileyears.h"
@@ -790,7 +789,7 @@ void depositstep::settargets()
 // left to develop, else it makes a final push that develops the rest at once.
 void depositstep::endorfinalpush()
 {
-    const double threshold = librarypow(10.0, -7.0);
+    const double threshold = negligibleproduction;
     const double totalurr = settings.totalurr;
     if (!(threshold > entryor0(state.profile, std::trunc(yearindex())) && state.minesprev >= state.minestarget)) {
         return;

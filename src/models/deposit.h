@@ -17,6 +17,12 @@
 
 namespace supplysim {
 
+// Booked production below this counts as none: a deposit whose next year has less booked, and
+// that wants no further mine, ends when less than this is left undeveloped, else makes its final
+// push. (It is pow(10, -7) as the C library computes it, the same double.) The run's idle watch
+// takes a production not above it for none (runs/recordphase.h).
+inline constexpr double negligibleproduction = 1e-7;
+
 // The carried state of one deposit, as one yearly step returns it and the next one takes it. The
 // run's set-up (startdeposit) gives the first call's values; the step sets every member, and the
 // run passes it all back the next year. Counts of mines are whole values held in doubles.

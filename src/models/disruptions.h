@@ -72,6 +72,8 @@ const disr* disruptioninforce(const State& state, const disruptionschedule& disr
 // after its end year; then the disruptions that start in `year` come into force, the last of them
 // in the list winning, with `target` (the unit target as it stands) recorded as the target at its
 // start. Returns the 1-based position of the disruption that came into force, 0 when none did.
+// A disruption is thus in force through its end year, while a field born in its end year is not
+// in it (lastcovering leaves the end year out).
 template <typename State>
 std::size_t turndisruptions(State& state, const disruptionschedule& disruptions, double year, double target)
 {

@@ -135,7 +135,9 @@ void fieldsetstep::createfield(int i)
     const double maximwells = maximwellsof(fieldurr);
     const double wellratefactor = (maximwells - 1) / settings.drilledfrac;
 
-    // Born in a disruption: the last disruption of the list that covers the year of birth.
+    // Born in a disruption: the last disruption of the list that covers the year of birth, its end
+    // year left out, where a running field stays in one through its end year (turndisruptions); the
+    // year is the calendar year, where a running field's disruption year has the offset taken off.
     const std::size_t covering = settings.disruptions.lastcovering(static_cast<double>(year));
     field.indisruption = covering != 0;
     field.disruptionindex = static_cast<double>(covering);

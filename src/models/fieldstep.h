@@ -83,7 +83,7 @@ struct fieldpass {
     int yearindex = 1;        // yearnext - fieldstart - yearoffset: 1 in the field's first step
     bool rescale = false;     // a change record was applied to the set in this pass
     double wellgrowth = 0.0;  // shortage-driven yearly growth rate of the well count
-    double prodsofar = 0.0;   // the set's production of the year before this field's step; not read
+    double prodsofar = 0.0;   // this pass's production of the set's fields stepped before this one; not read
 };
 
 // One year of one field. `state.capprofile` is the set's list as the fields before this one left

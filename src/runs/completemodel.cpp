@@ -27,8 +27,7 @@ struct shortageselection {
 // The values of one call that every step reads or writes.
 struct integratedrun {
     const modelparams& p;
-    const std::string& demandtype;
-    demandmode mode;
+    const demandtypereading demandtype;  // read once, at the start of the run
     const std::vector<changer>& growthchanges;
     std::ostream& out;
     const productionmodels& models;
@@ -66,7 +65,7 @@ void selectshortages(integratedrun& run, const std::string& type, const demandsi
 {
     const demandkind* kind = nullptr;
     demandkind typed = demandkind::all;
-    switch (run.mode) {
+    switch (run.demandtype.mode) {
     case demandmode::all:
         kind = &typed;
         break;
@@ -77,7 +76,7 @@ void selectshortages(integratedrun& run, const std::string& type, const demandsi
         }
         break;
     case demandmode::unknown:
-        reportdemandtype(run.out, side.shortagesite, run.demandtype);
+        reportdemandtype(run.out, side.shortagesite, run.demandtype.text);
         break;
     }
     if (kind != nullptr) {
@@ -91,7 +90,7 @@ void selectshortages(integratedrun& run, const std::string& type, const demandsi
 // A record's production added to the supply of its kind.
 void addsupply(integratedrun& run, const std::string& type, double production, const demandside& side)
 {
-    switch (run.mode) {
+    switch (run.demandtype.mode) {
     case demandmode::all:
         run.demand.of(demandkind::all).supply += production;
         break;
@@ -104,7 +103,7 @@ void addsupply(integratedrun& run, const std::string& type, double production, c
         }
         break;
     case demandmode::unknown:
-        reportdemandtype(run.out, side.supplysite, run.demandtype);
+        reportdemandtype(run.out, side.supplysite, run.demandtype.text);
         break;
     }
 }
@@ -250,7 +249,7 @@ outputcost outputsafterpass(const outputmeter& output, const integratedrun& run,
     const outputshape& shape = *output.shape;
     outputcost total = output.records;
     std::size_t index = records;
-    for (const demandkind kind : seriesdemandkinds(run.mode)) {
+    for (const demandkind kind : seriesdemandkinds(run.demandtype.mode)) {
         total += recordcost(shape.recordat(index++), seriesextentof(run.demand.of(kind).series), output.firstcolumn, shape);
     }
     if (recycleseries != nullptr) {
@@ -289,11 +288,11 @@ void appendrecordseries(std::vector<returningdata>& results, std::vector<stopped
 // mode, whose run returns no further series.
 bool appenddemandseries(std::vector<returningdata>& results, integratedrun& run)
 {
-    if (run.mode == demandmode::unknown) {
-        reportdemandtype(run.out, demandtypesite::demandseries, run.demandtype);
+    if (run.demandtype.mode == demandmode::unknown) {
+        reportdemandtype(run.out, demandtypesite::demandseries, run.demandtype.text);
         return false;
     }
-    for (const demandkind kind : seriesdemandkinds(run.mode)) {
+    for (const demandkind kind : seriesdemandkinds(run.demandtype.mode)) {
         results.push_back(returningdata{std::move(run.demand.of(kind).series), repeatedtitle(demandtitleword(kind))});
     }
     return true;
@@ -307,7 +306,7 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
 {
     std::vector<returningdata> results;
     const modelparams& p = arguments.params;
-    integratedrun run{p, arguments.demandtype, demandmodeof(arguments.demandtype), arguments.growthchanges, out,
+    integratedrun run{p, readdemandtype(arguments.demandtype), arguments.growthchanges, out,
                       models, startdemand(p), shortageselection{}, choosingbuffers{}};
 
     const runyears years = runyearsof(arguments.fieldsets, arguments.deposits, p.yearoffset);
@@ -320,18 +319,18 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
     chargeoutputs(meter.output, slots, arguments.outputs, firstyear, span);
 
     bool keeprunning = true;
-    firstyeardemand(run.demand, p, arguments.demandtype, firstyear, out);
+    firstyeardemand(run.demand, p, run.demandtype, firstyear, out);
 
     const recycling recycler = recyclingof(arguments.recycleparams);
-    const bool recycleresult = returnsrecycling(run.mode, recycler);
+    const bool recycleresult = returnsrecycling(run.demandtype.mode, recycler);
     std::vector<double> supplyhistory;
     std::vector<mypair> recycleseries;
     runlimit stoppedat = runlimit::none;
     const std::size_t records = slots.fieldsets.size() + slots.deposits.size();
     for (int passindex = 1; keeprunning; ++passindex) {
         const passframe frame = passframeof(firstyear, passindex);
-        yearlydemand(run.demand, p, arguments.demandtype, frame.yearnext, out);
-        startsupplies(run.demand, p, arguments.demandtype, out);
+        yearlydemand(run.demand, p, run.demandtype, frame.yearnext, out);
+        startsupplies(run.demand, p, run.demandtype, out);
         keeprunning = steprecords(run, slots, frame, meter);
         kinddemand& all = run.demand.of(demandkind::all);
         recycle(recycler, supplyhistory, frame, all, recycleseries);
@@ -342,7 +341,7 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
             const runlimit reached = stopatreachedlimit(slots, meter, limits, span, firstyear, passindex);
             stoppedat = stoppedat == runlimit::none ? reached : stoppedat;
         }
-        updateshortages(run.demand, p, arguments.demandtype, passindex, out);
+        updateshortages(run.demand, p, run.demandtype, passindex, out);
         printprogress(out, frame);
     }
 
@@ -362,7 +361,7 @@ std::vector<returningdata> completemodel(runarguments arguments, std::ostream& o
 std::vector<std::string> runseriestitles(const runarguments& arguments)
 {
     std::vector<std::string> titles;
-    const demandmode mode = demandmodeof(arguments.demandtype);
+    const demandmode mode = readdemandtype(arguments.demandtype).mode;
     for (const demandkind kind : seriesdemandkinds(mode)) {
         titles.push_back(repeatedtitle(demandtitleword(kind)));
     }

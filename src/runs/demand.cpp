@@ -36,15 +36,15 @@ std::optional<demandkind> kindoftype(const std::string& type)
     return std::nullopt;
 }
 
-demandmode demandmodeof(const std::string& demandtype)
+demandtypereading readdemandtype(const std::string& demandtype)
 {
+    demandmode mode = demandmode::unknown;
     if (demandtype == "all") {
-        return demandmode::all;
+        mode = demandmode::all;
+    } else if (demandtype == "components") {
+        mode = demandmode::components;
     }
-    if (demandtype == "components") {
-        return demandmode::components;
-    }
-    return demandmode::unknown;
+    return demandtypereading{demandtype, mode};
 }
 
 void reportdemandtype(std::ostream& out, demandtypesite site, const std::string& demandtype)
@@ -142,10 +142,10 @@ double componentdemand(double share, const kinddemand& k, double demandscale)
 
 // The points of year y; demandscale is already that of y. A demand type of neither mode is
 // reported at `site`.
-void appendpoints(demandstate& d, const modelparams& p, const std::string& demandtype, double y, demandtypesite site,
+void appendpoints(demandstate& d, const modelparams& p, const demandtypereading& demandtype, double y, demandtypesite site,
                   std::ostream& out)
 {
-    switch (demandmodeof(demandtype)) {
+    switch (demandtype.mode) {
     case demandmode::all: {
         kinddemand& all = d.of(demandkind::all);
         all.series.push_back(point(y, all.unitdemand * d.demandscale));
@@ -167,7 +167,7 @@ void appendpoints(demandstate& d, const modelparams& p, const std::string& deman
         break;
     }
     case demandmode::unknown:
-        reportdemandtype(out, site, demandtype);
+        reportdemandtype(out, site, demandtype.text);
         break;
     }
 }
@@ -185,14 +185,14 @@ void updateshortage(kinddemand& k, double demand, const modelparams& p, int pass
 
 }  // namespace
 
-void firstyeardemand(demandstate& d, const modelparams& p, const std::string& demandtype, double firstyear,
+void firstyeardemand(demandstate& d, const modelparams& p, const demandtypereading& demandtype, double firstyear,
                      std::ostream& out)
 {
     d.demandscale = demandscalecurve(p, firstyear);
     appendpoints(d, p, demandtype, firstyear, demandtypesite::firstyeardemand, out);
 }
 
-void yearlydemand(demandstate& d, const modelparams& p, const std::string& demandtype, double yearnext,
+void yearlydemand(demandstate& d, const modelparams& p, const demandtypereading& demandtype, double yearnext,
                   std::ostream& out)
 {
     d.demandscale = demandscalecurve(p, yearnext);
@@ -202,12 +202,12 @@ void yearlydemand(demandstate& d, const modelparams& p, const std::string& deman
     appendpoints(d, p, demandtype, yearnext, demandtypesite::yearlydemand, out);
 }
 
-void startsupplies(demandstate& d, const modelparams& p, const std::string& demandtype, std::ostream& out)
+void startsupplies(demandstate& d, const modelparams& p, const demandtypereading& demandtype, std::ostream& out)
 {
     for (kinddemand& k : d.kinds) {
         k.supply = 0.0;
     }
-    switch (demandmodeof(demandtype)) {
+    switch (demandtype.mode) {
     case demandmode::all:
         bandandexcess(d.of(demandkind::all), p);
         break;
@@ -217,7 +217,7 @@ void startsupplies(demandstate& d, const modelparams& p, const std::string& dema
         bandandexcess(d.of(demandkind::coal), p);
         break;
     case demandmode::unknown:
-        reportdemandtype(out, demandtypesite::startsupplies, demandtype);
+        reportdemandtype(out, demandtypesite::startsupplies, demandtype.text);
         break;
     }
 }
@@ -229,12 +229,12 @@ void applygrowthchange(double& growthrate, const std::vector<changer>& growthcha
     }
 }
 
-void updateshortages(demandstate& d, const modelparams& p, const std::string& demandtype, int passindex,
+void updateshortages(demandstate& d, const modelparams& p, const demandtypereading& demandtype, int passindex,
                      std::ostream& out)
 {
-    const demandmode mode = demandmodeof(demandtype);
+    const demandmode mode = demandtype.mode;
     if (mode == demandmode::unknown) {
-        reportdemandtype(out, demandtypesite::updateshortages, demandtype);
+        reportdemandtype(out, demandtypesite::updateshortages, demandtype.text);
         return;
     }
     kinddemand& all = d.of(demandkind::all);

@@ -28,7 +28,13 @@ std::optional<demandkind> kindoftype(const std::string& type);
 
 // How the demand type string reads: "all", "components" or anything else.
 enum class demandmode { all, components, unknown };
-demandmode demandmodeof(const std::string& demandtype);
+
+// The run's demand type, read once for the whole run.
+struct demandtypereading {
+    std::string text;                       // as given: the message of a type of neither mode shows it
+    demandmode mode = demandmode::unknown;  // how it reads
+};
+demandtypereading readdemandtype(const std::string& demandtype);
 
 // The places of a run that find the demand type neither "all" nor "components", each with the
 // number its message shows.
@@ -94,17 +100,17 @@ double updatedshortage(double shortage, double demand, double supply, int passin
 demandstate startdemand(const modelparams& p);
 
 // The demand points of firstyear (reported at `demandtypesite::firstyeardemand`); the unit demands are not grown.
-void firstyeardemand(demandstate& d, const modelparams& p, const std::string& demandtype, double firstyear,
+void firstyeardemand(demandstate& d, const modelparams& p, const demandtypereading& demandtype, double firstyear,
                      std::ostream& out);
 
 // The demand of yearnext, first thing in a pass: demandscale, the four unit demands grown, then
 // the points (reported at `demandtypesite::yearlydemand`).
-void yearlydemand(demandstate& d, const modelparams& p, const std::string& demandtype, double yearnext,
+void yearlydemand(demandstate& d, const modelparams& p, const demandtypereading& demandtype, double yearnext,
                   std::ostream& out);
 
 // Every supply back to 0, then the banded and excess shortages of the kinds in use (reported at
 // `demandtypesite::startsupplies`).
-void startsupplies(demandstate& d, const modelparams& p, const std::string& demandtype, std::ostream& out);
+void startsupplies(demandstate& d, const modelparams& p, const demandtypereading& demandtype, std::ostream& out);
 
 // The scheduled growth-rate change: the first element alone, in the pass whose current year
 // equals its year exactly.
@@ -112,7 +118,7 @@ void applygrowthchange(double& growthrate, const std::vector<changer>& growthcha
 
 // At the end of a pass: next year's demand against this year's supply, held at 0 during the
 // spin-up passes (reported at `demandtypesite::updateshortages`).
-void updateshortages(demandstate& d, const modelparams& p, const std::string& demandtype, int passindex,
+void updateshortages(demandstate& d, const modelparams& p, const demandtypereading& demandtype, int passindex,
                      std::ostream& out);
 
 }  // namespace supplysim

@@ -17,8 +17,10 @@ depositslot setupdeposit(const reservdata& record, int recordnumber, const model
     slot.type = record.type;
     slot.prefchanges = record.prefchanges;
     slot.typefactor = typefactorof(record.type, p.oilfactor, p.coalfactor, p.gasfactor);
-    slot.startbase = record.startyear + p.yearoffset;
-    slot.runstart = depositrunstart(record.startyear, p.yearoffset);
+    // Its start base keeps its fraction: its first mine is sized at that year.
+    const startyears years = startyearsof(record.startyear, p.yearoffset, startbaserule::untruncated);
+    slot.startbase = years.startbase;
+    slot.runstart = years.runstart;
     slot.yearoffset = p.yearoffset;
     slot.upgradefactor = p.upgradefactor;
     slot.mines = depositmines(record);

@@ -17,9 +17,10 @@ fieldsetslot setupfieldset(const reservwelldata& record, int recordnumber, doubl
 {
     fieldsetslot slot;
     const std::int32_t offset = truncatedint(yearoffset);
-    const std::int64_t startbase = std::int64_t{truncatedint(record.startyear)} + offset;
-    slot.startbase = truncatedint(static_cast<double>(startbase));
-    slot.runstart = fieldsetrunstart(record.startyear, yearoffset);
+    // Its start base is a whole year, the year of its cap profile's first entry.
+    const startyears years = startyearsof(record.startyear, yearoffset, startbaserule::truncated);
+    slot.startbase = static_cast<int>(years.startbase);
+    slot.runstart = years.runstart;
     slot.settings = fieldsmodelsettingsfor(record, finalfrac, slot.startbase, offset);
     slot.title = record.title;
     slot.type = record.type;

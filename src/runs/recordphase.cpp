@@ -24,7 +24,7 @@ void watchidle(idlewatch& watch, const passframe& frame, double production, bool
                int caprejections)
 {
     watch.lastrunpass = frame.passindex;
-    if (production > idleproduction) {
+    if (production > negligibleproduction) {
         watch.idlepasses = 0;
         watch.produced = false;
         watch.caprejected = false;
@@ -85,7 +85,7 @@ std::string stopreason(const idlewatch& watch, double firstyear, const runlimits
         } else if (watch.cause == stopcause::idlenothing) {
             text << "it produced nothing";
         } else {
-            text << "it produced at most " << idleproduction << " a year";
+            text << "it produced at most " << negligibleproduction << " a year";
         }
         return text.str();
     case stopcause::horizonrunning:

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "models/deposit.h"
 #include "runs/runlimits.h"
 #include "runs/yearframe.h"
 
@@ -22,19 +23,18 @@ recordphase phaseof(double runstart, double currentyear, bool alive, bool runsto
 // `idlelimit` consecutive running passes without production, and with no change record of its
 // own still ahead, it counts as stopped: it is not stepped again and supplies 0.
 //
-// A production not above `idleproduction`, the threshold below which the deposit step itself takes
-// next year's booked production for none, counts as none: a final push that leaves a rounding
-// residue of URR opens a mine of about 1e-13 every year, which the cap admits while it rejects
-// every real mine.
+// A production not above `negligibleproduction` (models/deposit.h), the threshold below which the
+// deposit step itself takes next year's booked production for none, counts as none: a final push
+// that leaves a rounding residue of URR opens a mine of about 1e-13 every year, which the cap
+// admits while it rejects every real mine.
 inline constexpr int idlelimit = 1000;
-inline constexpr double idleproduction = 1e-7;
 
 // Why the run stopped a record before its model ended it.
 enum class stopcause {
     none,
     idlecap,        // idle while its cap test rejected units
     idlenothing,    // idle with no production at all
-    idletiny,       // idle with some production, none above idleproduction
+    idletiny,       // idle with some production, none above negligibleproduction
     horizonrunning, // still running when the run reached its horizon
     horizonpending, // not yet started when the run reached its horizon
     memoryrunning,  // still running when the run reached its memory limit
@@ -46,7 +46,7 @@ enum class stopcause {
 };
 
 struct idlewatch {
-    int idlepasses = 0;    // running passes in a row producing at most idleproduction (reset by one above it)
+    int idlepasses = 0;    // running passes in a row producing at most negligibleproduction (reset by one above it)
     bool stopped = false;  // the run stopped the record: it is not stepped again and supplies 0
     int lastrunpass = 0;  // the last pass in which the record ran
     // Over the current run of idle passes: some production above 0, a unit the cap test rejected.

@@ -2,6 +2,7 @@
 
 #include "models/newmine.h"
 #include "models/wholenumbers.h"
+#include "runs/yearframe.h"
 
 #include <cmath>
 
@@ -96,10 +97,10 @@ painful firstdepositstate(const reservdata& record, double startbase, double run
 depositstart startdeposit(const reservdata& record, double yearoffset)
 {
     depositstart start;
-    const double startbase = record.startyear + yearoffset;
-    const double runstart = startbase + yearoffset;
-    start.settings = depositsettingsfor(record, yearoffset, startbase);
-    start.state = firstdepositstate(record, startbase, runstart);
+    // Its start base keeps its fraction: its first mine is sized at that year.
+    const startyears years = startyearsof(record.startyear, yearoffset, startbaserule::untruncated);
+    start.settings = depositsettingsfor(record, yearoffset, years.startbase);
+    start.state = firstdepositstate(record, years.startbase, years.runstart);
     start.settings.growthlevel = (std::exp(-record.growthcoef) * start.state.reservesbooked - record.totalurr) /
                                  (std::exp(-record.growthcoef) - 1);
     return start;

@@ -41,15 +41,17 @@ void printprogress(std::ostream& out, const passframe& frame)
     out << frame.currentyear << "\n";
 }
 
-double fieldsetrunstart(double startyear, double yearoffset)
+startyears startyearsof(double startyear, double yearoffset, startbaserule rule)
 {
-    const std::int64_t startbase = std::int64_t{truncatedint(startyear)} + truncatedint(yearoffset);
-    return truncatedint(static_cast<double>(startbase)) + yearoffset;
-}
-
-double depositrunstart(double startyear, double yearoffset)
-{
-    return startyear + yearoffset + yearoffset;
+    startyears years;
+    if (rule == startbaserule::truncated) {
+        const std::int64_t startbase = std::int64_t{truncatedint(startyear)} + truncatedint(yearoffset);
+        years.startbase = truncatedint(static_cast<double>(startbase));
+    } else {
+        years.startbase = startyear + yearoffset;
+    }
+    years.runstart = years.startbase + yearoffset;
+    return years;
 }
 
 runyears runyearsof(const std::vector<reservwelldata>& fieldsets, const std::vector<reservdata>& deposits,
@@ -61,12 +63,15 @@ runyears runyearsof(const std::vector<reservwelldata>& fieldsets, const std::vec
     lowerfirstyear(deposits, years.firstyear, found);
     years.earlieststart = years.firstyear;
     for (const reservwelldata& f : fieldsets) {
-        const double runstart = fieldsetrunstart(f.startyear, yearoffset);
+        // A field set's start base is a whole year, the year of its cap profile's first entry.
+        const double runstart = startyearsof(f.startyear, yearoffset, startbaserule::truncated).runstart;
         years.earlieststart = std::fmin(years.earlieststart,
                                         fieldseries == fieldsetseriesstart::truncated ? std::trunc(runstart) : runstart);
     }
     for (const reservdata& d : deposits) {
-        years.earlieststart = std::fmin(years.earlieststart, std::trunc(depositrunstart(d.startyear, yearoffset)));
+        // A deposit's start base keeps its fraction (its first mine is sized at that year).
+        const double runstart = startyearsof(d.startyear, yearoffset, startbaserule::untruncated).runstart;
+        years.earlieststart = std::fmin(years.earlieststart, std::trunc(runstart));
     }
     return years;
 }

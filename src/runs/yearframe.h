@@ -20,11 +20,16 @@ passframe passframeof(double firstyear, int passindex);
 // The progress line of a pass: its current year in the default stream format.
 void printprogress(std::ostream& out, const passframe& frame);
 
-// The first year in which a record runs: startbase + yearoffset, the offset counting twice. A
-// field set's startbase is its start year and the offset each truncated toward zero; a deposit's
-// is startyear + yearoffset.
-double fieldsetrunstart(double startyear, double yearoffset);
-double depositrunstart(double startyear, double yearoffset);
+// The start years of a record: its startbase, and the first year in which it runs, runstart =
+// startbase + yearoffset (the offset counting twice). A field set's startbase is its start year
+// and the offset each truncated toward zero, a whole year that indexes its cap profile; a
+// deposit's is startyear + yearoffset, fraction kept, the year at which its first mine is sized.
+enum class startbaserule { truncated, untruncated };
+struct startyears {
+    double startbase = 0.0;
+    double runstart = 0.0;
+};
+startyears startyearsof(double startyear, double yearoffset, startbaserule rule);
 
 // Where a field set's series starts: at its runstart, fraction kept (the integrated run), or at its
 // runstart truncated toward zero (the wells-only run, whose series hold whole years).

@@ -7,6 +7,7 @@
 #include "driver/columns.h"
 #include "driver/inputs.h"
 #include "driver/memorychecks.h"
+#include "driver/validation.h"
 #include "runs/runlimits.h"
 #include "support/interactiontable.h"
 #include "support/problemlines.h"
@@ -57,7 +58,7 @@ inputtables memorytables(const std::vector<std::string>& fieldlines, const std::
 std::vector<std::string> memoryproblems(const inputtables& tables)
 {
     problemlist problems;
-    checkmemoryinputs(tables, problems);
+    checkmemoryinputs(tables, runlimits{}.memorylimit, problems);
     return testsupport::formatted(problems);
 }
 
@@ -130,6 +131,29 @@ TEST(MemoryChecks, TheRunsTotalOnBothSidesOfItsLimit)
                   "field and 8 a year of its profile (4 times its well curve), 640 a mine"});
 }
 
+// A run given a memory limit of its own is checked against it: the input checks refuse by it.
+TEST(MemoryChecks, TheRunsTotalAgainstTheLimitTheRunIsGiven)
+{
+    const inputtables tables = memorytables({}, {depositline("36000")});  // 1,000 mines, 640,000 bytes
+    const auto memoryproblemsat = [&tables](long long limit) {
+        runlimits limits;
+        limits.memorylimit = limit;
+        std::vector<std::string> found;
+        for (const std::string& line : testsupport::formatted(validateinputs(tables, limits))) {
+            if (line.rfind("M: ", 0) == 0) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    };
+    EXPECT_EQ(memoryproblemsat(640000), std::vector<std::string>{});
+    EXPECT_EQ(memoryproblemsat(639999),
+              std::vector<std::string>{
+                  "M: the field sets and deposits together may hold 0 wells, 0 fields and 1000 mines, an estimated "
+                  "640000 bytes; a run may take at most 639999 bytes, taking 160 bytes a well, 1024 a field and 8 a "
+                  "year of its profile (4 times its well curve), 640 a mine"});
+}
+
 // The total is named in the table that holds the larger part of it.
 TEST(MemoryChecks, TheRunsTotalIsNamedInTheTableOfItsLargerPart)
 {
@@ -164,7 +188,7 @@ TEST(MemoryChecks, ARefusedCountAddsNothingToTheRunsTotal)
     problemlist problems;
     EXPECT_EQ(memoryproblems(tables).size(), 1u);  // 30,000,003 wells are too many
     problems.push_back(cellproblem(tables.fieldpath, tables.fieldsetrows.at(0), fieldcolumn::numberwells, "refused"));
-    checkmemoryinputs(tables, problems);
+    checkmemoryinputs(tables, runlimits{}.memorylimit, problems);
     EXPECT_EQ(problems.size(), 1u);  // two sets' 20,000,002 wells fit
 }
 

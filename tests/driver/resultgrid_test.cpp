@@ -77,9 +77,9 @@ TEST(Resultgrid, YearsThatGiveNoGrid)
         {"an infinite last year", {record("I", std::numeric_limits<float>::infinity(), {1})}, no + "the series 'I" + notwhole},
         {"past a 32-bit integer", {record("Big", 3e9f, {1})}, no + "the series 'Big" + notwhole},
         {"a series that ends before it starts", {backwards}, no + "the series 'Back' ends before it starts\n"},
-        {"one column more than the grid may have", {record("A", 0, {1}), record("B", static_cast<float>(maxgridcolumns), {1})},
-         no + "the series span " + std::to_string(maxgridcolumns + 1) + " year columns, more than " +
-             std::to_string(maxgridcolumns) + "\n"},
+        {"one column more than the grid may have", {record("A", 0, {1}), record("B", static_cast<float>(runhorizon), {1})},
+         no + "the series span " + std::to_string(runhorizon + 1) + " year columns, more than " +
+             std::to_string(runhorizon) + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,12 +92,19 @@ TEST(Resultgrid, YearsThatGiveNoGrid)
         EXPECT_EQ(state.gridoffset.size(), c.results.size());
     }
     // The widest grid there may be is built.
-    const std::vector<returningdata> widest = {record("A", 0, {1}), record("B", static_cast<float>(maxgridcolumns - 1), {1})};
+    const std::vector<returningdata> widest = {record("A", 0, {1}), record("B", static_cast<float>(runhorizon - 1), {1})};
     outputstate state;
     state.results = &widest;
     std::ostringstream err;
     EXPECT_TRUE(preparestate(state, err));
-    EXPECT_EQ(state.grid.yearcount, maxgridcolumns);
+    EXPECT_EQ(state.grid.yearcount, runhorizon);
+    // A run given a horizon of its own: its grid is held to that.
+    const std::vector<returningdata> eleven = {record("A", 2000, {1}), record("B", 2010, {1})};
+    outputstate shorter;
+    shorter.results = &eleven;
+    shorter.maxcolumns = 10;
+    EXPECT_FALSE(preparestate(shorter, err));
+    EXPECT_EQ(err.str(), no + "the series span 11 year columns, more than 10\n");
 }
 
 // The header row and a record's cells, as the raw summary and the country reports write them.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "deposit_fixture.h"
+#include "models/librarymath.h"
 #include "models/wholenumbers.h"
 #include "models/workunits.h"
 #include "runs/setup.h"
@@ -845,7 +846,9 @@ TEST(DepositStep, FinalPushAndEnd)
     EXPECT_TRUE(held.finalpush);
     EXPECT_EQ(held.reserves, 650);
 
-    // Next year's booked production at exactly 10^-7 is not below it: no push.
+    // Next year's booked production at exactly 10^-7 (pow(10, -7) as the C library gives it) is
+    // not below it: no push.
+    EXPECT_EQ(librarypow(10.0, -7.0), negligibleproduction);
     painful threshold = st;
     threshold.profile = {10, 1e-7, 0};
     EXPECT_FALSE(painfulmodelproc(threshold, set, passat(1), out).finalpush);

@@ -120,34 +120,34 @@ TEST(Demandside, AllModeSeriesAndSpinUp)
     const modelparams p = demandparams();
     std::ostringstream out;
     demandstate d = startdemand(p);
-    firstyeardemand(d, p, "all", 1900.0, out);
+    firstyeardemand(d, p, readdemandtype("all"), 1900.0, out);
     ASSERT_EQ(d.of(demandkind::all).series.size(), 1u);
     EXPECT_EQ(d.of(demandkind::all).series[0].year, 1900.0f);
     EXPECT_EQ(d.of(demandkind::all).series[0].value, 200.0f);
 
     // Pass 1: one growth step with zero shortage; the supply falls short of the demand, but
     // pass 1 is a spin-up pass.
-    yearlydemand(d, p, "all", 1901.0, out);
+    yearlydemand(d, p, readdemandtype("all"), 1901.0, out);
     const double u1 = 100.0 * std::exp(0.02);
     EXPECT_EQ(d.of(demandkind::all).unitdemand, u1);
     EXPECT_EQ(d.of(demandkind::all).series.at(1).value, static_cast<float>(u1 * 2.0));
-    startsupplies(d, p, "all", out);
+    startsupplies(d, p, readdemandtype("all"), out);
     d.of(demandkind::all).supply = 100.0;
-    updateshortages(d, p, "all", 1, out);
+    updateshortages(d, p, readdemandtype("all"), 1, out);
     EXPECT_EQ(d.of(demandkind::all).shortage, 0.0);
 
     // Pass 3 is past the spin-up: demand of yearnext against this year's supply.
-    yearlydemand(d, p, "all", 1902.0, out);
+    yearlydemand(d, p, readdemandtype("all"), 1902.0, out);
     const double u2 = d.of(demandkind::all).unitdemand;
-    startsupplies(d, p, "all", out);
+    startsupplies(d, p, readdemandtype("all"), out);
     d.of(demandkind::all).supply = 100.0;
-    updateshortages(d, p, "all", 3, out);
+    updateshortages(d, p, readdemandtype("all"), 3, out);
     EXPECT_EQ(d.of(demandkind::all).shortage, (u2 * 2.0 - 100.0) / 100.0);
 
     // A pass without supply keeps the shortage.
     const double kept = d.of(demandkind::all).shortage;
-    startsupplies(d, p, "all", out);
-    updateshortages(d, p, "all", 4, out);
+    startsupplies(d, p, readdemandtype("all"), out);
+    updateshortages(d, p, readdemandtype("all"), 4, out);
     EXPECT_EQ(d.of(demandkind::all).shortage, kept);
 
     // The other kinds are never supplied or banded in this mode; their series stay empty.
@@ -173,7 +173,7 @@ TEST(Demandside, DeadBandAndExcess)
         d.of(demandkind::all).shortage = c.shortage;
         d.of(demandkind::all).bandedshortage = 7.0;
         d.of(demandkind::all).excessshortage = 7.0;
-        startsupplies(d, p, "all", out);
+        startsupplies(d, p, readdemandtype("all"), out);
         EXPECT_EQ(d.of(demandkind::all).bandedshortage, c.banded) << c.shortage;
         EXPECT_EQ(d.of(demandkind::all).excessshortage, c.excess) << c.shortage;
     }
@@ -185,7 +185,7 @@ TEST(Demandside, ComponentsSumTheTotalPointInSinglePrecision)
     p.initialunitdemand = 123.456789;
     std::ostringstream out;
     demandstate d = startdemand(p);
-    firstyeardemand(d, p, "components", 1966.0, out);
+    firstyeardemand(d, p, readdemandtype("components"), 1966.0, out);
     const double u = 123.456789;
     const double coalshare = fraccoalcurve(p, 1966.0);
     const double gasshare = fracgascurve(p, 1966.0);
@@ -200,11 +200,11 @@ TEST(Demandside, ComponentsSumTheTotalPointInSinglePrecision)
     EXPECT_EQ(d.of(demandkind::all).series.at(0).value, coalgas + oil);
 
     // Each fuel's shortage from its own share; the kind all from unitdemand times demandscale.
-    startsupplies(d, p, "components", out);
+    startsupplies(d, p, readdemandtype("components"), out);
     d.of(demandkind::all).supply = 100.0;
     d.of(demandkind::oil).supply = 50.0;
     d.of(demandkind::coal).supply = 40.0;
-    updateshortages(d, p, "components", 3, out);
+    updateshortages(d, p, readdemandtype("components"), 3, out);
     EXPECT_EQ(d.of(demandkind::all).shortage, (u * 2.0 - 100.0) / 100.0);
     EXPECT_EQ(d.of(demandkind::oil).shortage, (oilshare * u * 2.0 / 100.0 - 50.0) / 50.0);
     EXPECT_EQ(d.of(demandkind::coal).shortage, (coalshare * u * 2.0 / 100.0 - 40.0) / 40.0);
@@ -212,7 +212,7 @@ TEST(Demandside, ComponentsSumTheTotalPointInSinglePrecision)
 
     // Band and excess of the fuels from their own shortages; the kind all is left alone.
     d.of(demandkind::all).bandedshortage = 7.0;
-    startsupplies(d, p, "components", out);
+    startsupplies(d, p, readdemandtype("components"), out);
     EXPECT_EQ(d.of(demandkind::oil).bandedshortage, d.of(demandkind::oil).shortage - 0.1);
     EXPECT_EQ(d.of(demandkind::all).bandedshortage, 7.0);
     EXPECT_EQ(out.str(), "");
@@ -225,7 +225,7 @@ TEST(Demandside, ComponentsClampTheSharesInOrder)
     p.fraccoallate = 120.0;  // coal 120 -> 100, gas 13.5 at 1960, oil -13.5 -> 0
     std::ostringstream out;
     demandstate d = startdemand(p);
-    firstyeardemand(d, p, "components", 1960.0, out);
+    firstyeardemand(d, p, readdemandtype("components"), 1960.0, out);
     EXPECT_EQ(out.str(), "shoot fraccoal is wrong 120\nshoot fracoil is wrong -13.5\n");
     EXPECT_EQ(d.fraccoal, 100.0);
     EXPECT_EQ(d.fracoil, 0.0);
@@ -237,12 +237,12 @@ TEST(Demandside, AnUnknownDemandTypeIsReportedAtEachSiteWhoseWorkItSkips)
     const modelparams p = demandparams();
     std::ostringstream out;
     demandstate d = startdemand(p);
-    firstyeardemand(d, p, "All", 1900.0, out);
-    yearlydemand(d, p, "All", 1901.0, out);
+    firstyeardemand(d, p, readdemandtype("All"), 1900.0, out);
+    yearlydemand(d, p, readdemandtype("All"), 1901.0, out);
     d.of(demandkind::all).shortage = 0.5;
-    startsupplies(d, p, "All", out);
+    startsupplies(d, p, readdemandtype("All"), out);
     d.of(demandkind::all).supply = 10.0;
-    updateshortages(d, p, "All", 5, out);
+    updateshortages(d, p, readdemandtype("All"), 5, out);
     EXPECT_EQ(out.str(),
               "yo what demand type 1 ?? All\nyo what demand type 2 ?? All\n"
               "yo what demand type 3 ?? All\nyo what demand type 8 ?? All\n");

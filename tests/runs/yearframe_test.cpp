@@ -1,12 +1,88 @@
+#include "runs/yearframe.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 
-#include "runs/yearframe.h"
+#include "models/wholenumbers.h"
+#include "runs/depositslot.h"
+#include "runs/fieldsetslot.h"
+#include "runs/setup.h"
 
 namespace supplysim {
 namespace {
+
+// The start years of both kinds of record, and the slots and deposit start built on them taking
+// the same years.
+TEST(StartYears, FieldSetsTruncateTheStartBaseDepositsKeepItsFraction)
+{
+    struct row {
+        double startyear;
+        double yearoffset;
+        double fieldstartbase;
+        double fieldrunstart;
+        double depositstartbase;
+        double depositrunstart;
+    };
+    const row rows[] = {
+        {1950, 0, 1950, 1950, 1950, 1950},
+        {1950, 10, 1960, 1970, 1960, 1970},
+        {1950, -3, 1947, 1944, 1947, 1944},
+        {1950, 0.5, 1950, 1950.5, 1950.5, 1951},
+        {1950, -0.5, 1950, 1949.5, 1949.5, 1949},
+        {1950, 2.5, 1952, 1954.5, 1952.5, 1955},
+        {1950, -2.5, 1948, 1945.5, 1947.5, 1945},
+        {1950.5, 0, 1950, 1950, 1950.5, 1950.5},
+        {1950.75, 1.5, 1951, 1952.5, 1952.25, 1953.75},
+        {-12.5, 3.25, -9, -5.75, -9.25, -6},
+        // The start base of a field set is held at the 32-bit range.
+        {3.0e9, 5, 2147483647.0, 2147483652.0, 3.0e9 + 5, 3.0e9 + 10},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "startyear " << r.startyear << ", yearoffset " << r.yearoffset);
+        const startyears field = startyearsof(r.startyear, r.yearoffset, startbaserule::truncated);
+        EXPECT_EQ(field.startbase, r.fieldstartbase);
+        EXPECT_EQ(field.runstart, r.fieldrunstart);
+        const startyears deposit = startyearsof(r.startyear, r.yearoffset, startbaserule::untruncated);
+        EXPECT_EQ(deposit.startbase, r.depositstartbase);
+        EXPECT_EQ(deposit.runstart, r.depositrunstart);
+
+        std::ostringstream out;
+        reservwelldata f;
+        f.startyear = r.startyear;
+        const fieldsetslot fs = setupfieldset(f, 1, 0.1, r.yearoffset, out);
+        EXPECT_EQ(fs.startbase, field.startbase);
+        EXPECT_EQ(fs.settings.startbase, fs.startbase);
+        EXPECT_EQ(fs.runstart, field.runstart);
+
+        reservdata d;
+        d.startyear = r.startyear;
+        d.peakearly = d.peaklate = 10;
+        d.lifeearly = d.lifelate = 20;
+        d.rampyears = 2;
+        d.totalurr = 1000;
+        d.growthcoef = 1;
+        modelparams p;
+        p.yearoffset = r.yearoffset;
+        const depositslot ds = setupdeposit(d, 1, p, out);
+        EXPECT_EQ(ds.startbase, deposit.startbase);
+        EXPECT_EQ(ds.runstart, deposit.runstart);
+        EXPECT_EQ(ds.settings.startbase, truncatedint(deposit.startbase));
+        EXPECT_EQ(ds.state.lastyear, static_cast<double>(truncatedint(std::ceil(deposit.runstart))));
+    }
+}
+
+TEST(StartYears, NaNStartYearGivesAFieldSetStartBaseOf0)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const startyears field = startyearsof(nan, 2.5, startbaserule::truncated);
+    EXPECT_EQ(field.startbase, 2);
+    EXPECT_EQ(field.runstart, 4.5);
+    EXPECT_TRUE(std::isnan(startyearsof(nan, 2.5, startbaserule::untruncated).runstart));
+}
 
 TEST(Yearframe, APassComputesTheSupplyOfItsYearAndTheDemandOfTheNext)
 {
