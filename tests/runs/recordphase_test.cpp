@@ -69,13 +69,13 @@ TEST(Recordphase, TheIdleWatchCountsRunningPassesWithoutProduction)
     const std::vector<idlecase> cases = {
         {"one pass short", {{idlelimit - 1, 0.0}}, false, stopcause::none, idlelimit - 1, 0},
         {"nothing", {{idlelimit + 5, 0.0}}, true, stopcause::idlenothing, idlelimit, idlelimit},
-        // A production not above idleproduction counts as none, and names itself.
-        {"a residue", {{idlelimit, idleproduction}}, true, stopcause::idletiny, idlelimit, idlelimit},
+        // A production not above negligibleproduction counts as none, and names itself.
+        {"a residue", {{idlelimit, negligibleproduction}}, true, stopcause::idletiny, idlelimit, idlelimit},
         {"a unit rejected once", {{1, 0.0, 1}, {idlelimit, 0.0}}, true, stopcause::idlecap, idlelimit, idlelimit},
         // A production above the threshold starts the count again and forgets the residue and the
         // rejections before it.
         {"reset",
-         {{499, 1e-8, 1}, {1, 2 * idleproduction}, {idlelimit, 0.0}},
+         {{499, 1e-8, 1}, {1, 2 * negligibleproduction}, {idlelimit, 0.0}},
          true,
          stopcause::idlenothing,
          idlelimit,
