@@ -342,7 +342,7 @@ bool sameplaincurve(const cmines& a, const cmines& b)
 // year index itself.
 void depositstep::depletemines()
 {
-    work += workof(workkind::step, static_cast<long long>(state.online.size()));
+    work += workof(workkind::minecarried, static_cast<long long>(state.online.size()));
     depleteunits(
         state.prevonline, state.online,
         [](std::vector<cmines>& mines, std::size_t count) { mines.reserve(count); },

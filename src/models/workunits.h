@@ -7,6 +7,9 @@
 //   repeatedsum, a comparison of a sort (n times the bits of n for a sort of n);
 // - wellpoint: a well's curve evaluated (its production in a year, or its life);
 // - minepoint: a mine's curve evaluated (its production in a year, or its life), a cheaper curve;
+// - minecarried: a mine carried from last year's list into this year's by the depletion, its
+//   record (80 bytes, two and a half a well's) read and written again: on a long list the cost is
+//   the memory traffic, which a step of a well (32 bytes) measures at 7 units;
 // - call: a call of a field's or a deposit's step beyond what it counts: taking its state in and
 //   handing it back, setting the call up;
 // - fieldvisit: a field visited by its set's step, created or rescaled, or the set's call itself.
@@ -19,7 +22,7 @@
 
 namespace supplysim {
 
-enum class workkind { step, wellpoint, minepoint, call, fieldvisit };
+enum class workkind { step, wellpoint, minepoint, minecarried, call, fieldvisit };
 
 // The units a piece of work of each kind weighs.
 constexpr long long unitsper(workkind kind)
@@ -31,6 +34,8 @@ constexpr long long unitsper(workkind kind)
         return 50;
     case workkind::minepoint:
         return 5;
+    case workkind::minecarried:
+        return 17;
     case workkind::call:
         return 290;
     case workkind::fieldvisit:
