@@ -40,10 +40,12 @@ struct fieldstep {
     std::pmr::memory_resource* scratch;  // where the call's working lists keep their values
     int currentyear = 0;                 // the step's calendar year
     int lastyear = 0;                    // the carried lastyear, truncated
-    int rejected = 0;                    // candidates the cap test rejected in this call
-    long long work = 0;  // units of work of the call: curve points, wells moved, list entries written
-    tracedcurve curve;   // the candidate being placed and its productions
-    fieldcaptest cap;    // the cap test of the candidate traced in `curve`
+    double rejected = 0.0;               // candidates the cap test rejected in this call
+    // Units of work of the call: the call's own from the start, then curve points, wells moved,
+    // list entries written.
+    long long work = workof(workkind::call, 1);
+    tracedcurve curve;  // the candidate being placed and its productions
+    fieldcaptest cap;   // the cap test of the candidate traced in `curve`
 
     fieldstep(wellpainful carried, const wellmodelsettings& fixed, const fieldpass& thispass, std::ostream& stream,
               std::pmr::memory_resource* pool)
@@ -576,16 +578,17 @@ void fieldstep::finish()
 {
     state.thisyear = entryor0(state.profile, pass.yearindex - 1.0);
     state.lastyear = lastyear;
-    state.caprejections = rejected;
-    state.workunits = work + workof(workkind::call, 1);
     if (!state.active) {
         // The field has ended and is not stepped again: the room its lists kept for wells goes
         // back for the fields still to come.
-        state.workunits += workof(workkind::step, static_cast<long long>(state.prevonline.size() + state.online.size() + state.waiting.size()));
+        work += workof(workkind::step,
+                       static_cast<long long>(state.prevonline.size() + state.online.size() + state.waiting.size()));
         state.prevonline.shrink_to_fit();
         state.online.shrink_to_fit();
         state.waiting.shrink_to_fit();
     }
+    state.caprejections = truncatedint(rejected);
+    state.workunits = work;
 }
 
 }  // namespace
