@@ -51,11 +51,14 @@ struct depositstep {
     // trial totals (or an upgrade's): refilled for every unit, so that their room is found once a call.
     std::vector<trialentry> unit;
     std::vector<trialentry> totals;
-    double rejected = 0.0;      // units the cap test rejected while mines were opened
-    double rejectedurr = 0.0;   // their URR
-    double upgradecount = 0.0;  // upgrades the call may try
-    double takenback = 0.0;     // waiting mines counted back into the plan by the targets and the final push
-    long long work = workof(workkind::call, 1);  // units of work of the call: curve points, mines moved, entries written
+    double rejected = 0.0;          // units the cap test rejected while mines were opened
+    double rejectedurr = 0.0;       // their URR
+    double rejectedupgrades = 0.0;  // upgrades the cap test rejected
+    double upgradecount = 0.0;      // upgrades the call may try
+    double takenback = 0.0;         // waiting mines counted back into the plan by the targets and the final push
+    // Units of work of the call: the call's own from the start, then curve points, mines moved,
+    // list entries written.
+    long long work = workof(workkind::call, 1);
     choosingbuffers ownbuffers;  // the lists of the choosing of mines when the caller keeps none
     choosingbuffers& buffers;    // the lists of the choosing of mines: the caller's, else ownbuffers
 
@@ -167,12 +170,8 @@ bool depositstep::passescap(const std::vector<trialentry>& totals)
         }
     }
     // Unlike the field step, the raised peaktrial stays after a rejection until the caller
-    // decides (an upgrade keeps it), and the rejection is counted here.
-    if (!passesatpeak(state, settings.caplimit, settings.capfactor)) {
-        ++state.caprejections;
-        return false;
-    }
-    return true;
+    // decides (an upgrade keeps it).
+    return passesatpeak(state, settings.caplimit, settings.capfactor);
 }
 
 void depositstep::booktotals(const std::vector<trialentry>& totals)
@@ -248,7 +247,6 @@ void depositstep::rejectunit(double urr)
 void depositstep::setup()
 {
     lastyear = truncatedint(state.lastyear);
-    state.caprejections = 0;
     const double unupgradeable =
         static_cast<double>(state.generated) - static_cast<double>(state.waiting.size());
     upgradecount = std::ceil(unupgradeable * (pass.upgradefactor * pass.excess));
@@ -286,6 +284,7 @@ bool depositstep::tryupgrade(cmines& mine)
         return totals;
     };
     if (capon(settings.capfactor) && !passescap(upgradedtotals())) {
+        rejectedupgrades += 1;
         return false;  // peaktrial keeps the value the trial raised it to
     }
     // The booking computes the totals afresh, after the trial too (repeating the curve's warnings).
@@ -823,11 +822,12 @@ void depositstep::endorfinalpush()
 }
 
 // The result: the working state, with lastyear back as a double, this year's booked production
-// and the call's work.
+// and what the call counted (its cap rejections, upgrades included, and its work).
 painful depositstep::result()
 {
     state.lastyear = static_cast<double>(lastyear);
     state.thisyear = entryor0(state.profile, std::trunc(yearindex()) - 1);
+    state.caprejections = truncatedint(rejected + rejectedupgrades);
     state.workunits = work;
     return std::move(state);
 }

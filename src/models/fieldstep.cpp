@@ -1,3 +1,7 @@
+// The yearly step of one field, in the order it runs: depletion of the producing wells, reopening of
+// waiting wells and generation of new ones (each candidate through the cap test when the cap is on:
+// models/fieldcaptest.h), shutting, the year's bookkeeping with next year's well target, and the
+// result.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +14,7 @@
 #include "models/caprule.h"
 #include "models/depletion.h"
 #include "models/disruptions.h"
+#include "models/fieldcaptest.h"
 #include "models/fieldstep.h"
 #include "models/negativeremaining.h"
 #include "models/profileyears.h"
@@ -32,32 +37,32 @@ struct fieldstep {
     const wellmodelsettings& settings;   // what does not change from year to year
     const fieldpass& pass;               // what this call was given: year index, rescale, wellgrowth
     std::ostream& out;                   // messages
-    std::pmr::memory_resource* scratch;  // where `curve` keeps its values
+    std::pmr::memory_resource* scratch;  // where the call's working lists keep their values
     int currentyear = 0;                 // the step's calendar year
     int lastyear = 0;                    // the carried lastyear, truncated
-    int rejected = 0;                    // candidates the cap test rejected in this call
-    // The productions of the candidate being placed, one per year from the step's year on, as far
-    // as they have been needed: its cap test, its booking and its first year's take read them
-    // instead of evaluating the curve again. A cap test that finds the candidate over the cap
-    // stops there, so a rejected candidate's productions may stop short of its life.
-    std::pmr::vector<double> curve{scratch};
-    std::size_t curvelength = 0;  // years from the step's year through the candidate's life; 0 without a curve
-    bool traced_ = false;      // a candidate's curve has been traced in this call
-    double tracedurr_ = 0.0;   // its URR
-    double tracedlife_ = 0.0;  // its life
-    long long work = 0;  // units of work of the call: curve points, wells moved, list entries written
+    double rejected = 0.0;               // candidates the cap test rejected in this call
+    // Units of work of the call: the call's own from the start, then curve points, wells moved,
+    // list entries written.
+    long long work = workof(workkind::call, 1);
+    tracedcurve curve;  // the candidate being placed and its productions
+    fieldcaptest cap;   // the cap test of the candidate traced in `curve`
 
-    // Production in the year centred on y of a curve of URR u starting in s. A curve of URR 0
-    // has no shape (it would divide 0 by 0) and produces nothing.
-    double production(double u, double s, double y)
+    fieldstep(wellpainful carried, const wellmodelsettings& fixed, const fieldpass& thispass, std::ostream& stream,
+              std::pmr::memory_resource* pool)
+        : state(std::move(carried)),
+          settings(fixed),
+          pass(thispass),
+          out(stream),
+          scratch(pool),
+          currentyear(fixed.fieldstart + fixed.yearoffset + thispass.yearindex - 1),
+          lastyear(truncatedint(state.lastyear)),
+          curve(fixed, currentyear, pool, work),
+          cap(state, fixed, curve, work)
     {
-        if (u == 0.0) {
-            return 0.0;
-        }
-        work += workof(workkind::wellpoint, 1);
-        return prodwellattimet(u, u * settings.declinefrac, u * settings.peakfrac, s, y, settings.finalfrac,
-                               settings.rampyears);
     }
+
+    // Production in the year centred on y of a curve of URR u starting in s.
+    double production(double u, double s, double y) { return fieldwellproduction(settings, u, s, y, work); }
 
     // The life of a candidate of URR u starting this year. A candidate without a curve (URR 0)
     // ends in the step's year.
@@ -66,10 +71,8 @@ struct fieldstep {
         work += workof(workkind::wellpoint, 1);
         const double life = well_life(u, u * settings.declinefrac, u * settings.peakfrac, currentyear,
                                       settings.finalfrac, settings.rampyears);
-        return hascurve(u, life) ? life : static_cast<double>(currentyear);
+        return candidatehascurve(u, life) ? life : static_cast<double>(currentyear);
     }
-
-    static bool hascurve(double u, double life) { return u != 0.0 && std::isfinite(life); }
 
     // Room for `needed` wells in `wells`, growing the storage twofold (so that a list that grows a
     // little every year is not moved every year) but not past the field's number of wells, which
@@ -82,41 +85,11 @@ struct fieldstep {
         }
     }
 
-    // Makes a candidate of URR u and life L starting this year the one `traced` reads (its
-    // productions kept when the last candidate had the same curve).
-    void tracecurve(double u, double life)
-    {
-        if (traced_ && samebits(tracedurr_, u) && samebits(tracedlife_, life)) {
-            return;
-        }
-        traced_ = true;
-        tracedurr_ = u;
-        tracedlife_ = life;
-        curve.clear();
-        const long long years = static_cast<long long>(truncatedint(life)) - currentyear + 1;
-        curvelength = hascurve(u, life) && years > 0 ? static_cast<std::size_t>(years) : 0;
-    }
-
-    // The traced candidate's production in year y (y at or after the step's year, within its life),
-    // evaluated the first time it is asked for.
-    double traced(long long y)
-    {
-        const auto k = static_cast<std::size_t>(y - currentyear);
-        while (curve.size() <= k) {
-            curve.push_back(production(tracedurr_, currentyear, static_cast<double>(currentyear) + curve.size()));
-        }
-        return curve[k];
-    }
-
-    // The last year of the traced candidate's life (before the step's year without a curve).
-    long long tracedlast() const { return currentyear + static_cast<long long>(curvelength) - 1; }
-
-    // The profile and capprofile indices of calendar year y (the list access truncates them).
+    // The profile index of calendar year y (the list access truncates it).
     double profileindex(long long y) const
     {
         return static_cast<double>(y - settings.fieldstart - settings.yearoffset);
     }
-    double capindex(long long y) const { return static_cast<double>(y) - settings.startbase; }
 
     // Adds `sign` times `amount` to year y of both lists, where they reach it.
     void book(long long y, double amount, double sign)
@@ -124,7 +97,7 @@ struct fieldstep {
         if (double* entry = entryat(state.profile, profileindex(y))) {
             *entry += sign * amount;
         }
-        if (double* entry = entryat(state.capprofile, capindex(y))) {
+        if (double* entry = entryat(state.capprofile, capprofileindex(settings, y))) {
             *entry += sign * amount;
         }
     }
@@ -141,7 +114,7 @@ struct fieldstep {
         if (double* entry = entryat(state.profile, profileindex(y))) {
             *entry = repeatedsum(*entry, amount, static_cast<long long>(times), work);
         }
-        if (double* entry = entryat(state.capprofile, capindex(y))) {
+        if (double* entry = entryat(state.capprofile, capprofileindex(settings, y))) {
             *entry = repeatedsum(*entry, amount, static_cast<long long>(times), work);
         }
     }
@@ -171,155 +144,24 @@ struct fieldstep {
         }
     }
 
-    // The cap test of the traced candidate; updates both peaks. The candidate passes when caplimit
-    // stays at or above capfactor times the peak of peaktrial and its trial totals, so one total
-    // above the limit decides a rejection, whatever the other years hold: the test stops at the
-    // first, and looks first at the year (counted from the candidate's start) where the field's
-    // last rejection was found, since that year usually holds one again. An acceptance needs
-    // every year.
-    bool captest()
-    {
-        if (curvelength != 0 && !overcap(state.peaktrial)) {
-            if (overcapatwitness()) {
-                return reject();
-            }
-            double peak = 0.0;
-            long long over = currentyear;
-            if (!passesafter(0, peak, &over)) {
-                state.capwitness = static_cast<int>(over - currentyear);
-                return reject();
-            }
-            state.peaktrial = peak;
-        }
-        if (passesatpeak(state, settings.caplimit, settings.capfactor)) {
-            return true;
-        }
-        return reject();
-    }
-
-    // How many of `count` candidates of the traced curve, tried one after another, the cap test
-    // accepts; `runpeak` becomes the peak of the last accepted. Each accepted candidate is booked
-    // before the next is tried, so candidate i meets the booked totals with i productions added,
-    // which repeatedsum gives without booking them. With productions of at least 0 those totals,
-    // the trial totals and the peak only grow from candidate to candidate: the accepted ones are
-    // the first few, found by halving. 0 leaves each candidate to its own test (also where a
-    // production is below 0 or not finite).
-    std::size_t acceptedrun(std::size_t count, double& runpeak)
-    {
-        if (count < 8 || curvelength == 0 || overcap(state.peaktrial) || overcapatwitness()) {
-            return 0;  // a few are tried as quickly one by one, a rejection at once by the test
-        }
-        double peak = 0.0;
-        if (!passesafter(0, peak)) {
-            return 0;
-        }
-        for (long long y = currentyear; y <= tracedlast(); ++y) {
-            const double v = traced(y);
-            if (!(v >= 0.0) || !std::isfinite(v)) {
-                return 0;
-            }
-        }
-        std::size_t good = 0;  // a candidate known to pass, and one known to fail
-        double goodpeak = peak;
-        if (passesafter(count - 1, peak)) {
-            runpeak = peak;
-            return count;
-        }
-        std::size_t bad = count - 1;
-        while (bad - good > 1) {
-            const std::size_t middle = good + (bad - good) / 2;
-            if (passesafter(middle, peak)) {
-                good = middle;
-                goodpeak = peak;
-            } else {
-                bad = middle;
-            }
-        }
-        runpeak = goodpeak;
-        return good + 1;
-    }
-
-    // Whether the traced candidate passes the cap test after `booked` others of its curve have
-    // been booked, and the peak it leaves (the test stops at the first total over the cap, whose
-    // year goes to `over` when given).
-    bool passesafter(std::size_t booked, double& peak, long long* over = nullptr)
-    {
-        peak = state.peaktrial;
-        if (overcap(peak)) {
-            return false;
-        }
-        for (long long y = currentyear; y <= tracedlast(); ++y) {
-            const double v = traced(y);
-            work += workof(workkind::step, 1);
-            const double* entry = entryat(state.capprofile, capindex(y));
-            const double total = entry == nullptr ? 0.0
-                                 : booked == 0   ? *entry
-                                                 : repeatedsum(*entry, v, static_cast<long long>(booked), work);
-            const double trial = total + v;
-            if (trial > peak) {
-                peak = trial;
-                if (overcap(peak)) {
-                    if (over != nullptr) {
-                        *over = y;
-                    }
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-    // `count` candidates of the traced curve of URR u and life L accepted one after another, their
-    // last peak `runpeak`: booked and put on line.
-    void acceptrun(std::size_t count, double runpeak, double u, double life)
+    // `count` candidates of the traced curve of URR u and life L that passed the cap test as one
+    // run: booked and put on line.
+    void acceptrun(std::size_t count, double u, double life)
     {
         bookcandidates(count);
-        state.peaktrial = runpeak;
-        state.peakaccepted = runpeak;
         work += workof(workkind::step, static_cast<long long>(count));
         const cwells well = onlinewell(u, life);
         makeroom(state.online, state.online.size() + count);
         state.online.insert(state.online.end(), count, well);
     }
 
-    // The traced candidate's trial total in the year where the field's last traced rejection was
-    // found passes the cap: the candidate is rejected.
-    bool overcapatwitness()
-    {
-        const long long witness = currentyear + state.capwitness;
-        if (state.capwitness <= 0 || witness > tracedlast()) {
-            return false;
-        }
-        work += workof(workkind::step, 2);
-        const double trial = entryor0(state.capprofile, capindex(witness)) + tracedonce(witness);
-        return trial > state.peaktrial && overcap(trial);
-    }
-
-    // A peak whose weight passes the cap limit: no candidate is accepted with it.
-    bool overcap(double peak) const { return supplysim::overcap(settings.caplimit, settings.capfactor, peak); }
-
-    // Unlike the deposit step, a rejection puts the accepted peak back at once, whatever the
-    // unit; the callers count it.
-    bool reject()
-    {
-        restoreacceptedpeak(state);
-        return false;
-    }
-
-    // The traced candidate's production in year y, without tracing the years before it.
-    double tracedonce(long long y)
-    {
-        const auto k = static_cast<std::size_t>(y - currentyear);
-        return k < curve.size() ? curve[k] : production(tracedurr_, currentyear, static_cast<double>(y));
-    }
-
     // Books the traced candidate, `wells` times over (1.0 * x is x to the bit).
     void bookcandidate(double wells = 1.0)
     {
-        const long long last = tracedlast();
+        const long long last = curve.last();
         for (long long y = currentyear; y <= last; ++y) {
             work += workof(workkind::step, 1);
-            book(y, wells * traced(y), 1.0);
+            book(y, wells * curve.at(y), 1.0);
         }
     }
 
@@ -329,9 +171,9 @@ struct fieldstep {
         if (count == 0) {
             return;
         }
-        const long long last = tracedlast();
+        const long long last = curve.last();
         for (long long y = currentyear; y <= last; ++y) {
-            booktimes(y, traced(y), count);
+            booktimes(y, curve.at(y), count);
         }
     }
 
@@ -340,7 +182,7 @@ struct fieldstep {
     cwells onlinewell(double u, double life)
     {
         const double start = currentyear;
-        const double first = curvelength == 0 ? production(u, start, start) : traced(currentyear);
+        const double first = curve.nocurve() ? production(u, start, start) : curve.at(currentyear);
         return {start, life, u - first, u};
     }
 
@@ -445,11 +287,11 @@ std::size_t fieldstep::reopenone(std::size_t position, std::size_t left, reopeni
     extendcapprofile(life);
     const bool sameasrejected = pending.lastrejected && samebits(pending.rejectedvolume, u);
     if (!sameasrejected) {
-        if (pending.unbooked > 0 && !(samebits(tracedurr_, u) && samebits(tracedlife_, life))) {
+        if (pending.unbooked > 0 && !curve.holds(u, life)) {
             bookcandidates(pending.unbooked);
             pending.unbooked = 0;
         }
-        tracecurve(u, life);
+        curve.trace(u, life);
     }
     if (capon(settings.capfactor) && !sameasrejected && candidate.remaining >= 0) {
         const std::size_t accepted = reopenrun(position, left, u, life);
@@ -458,7 +300,7 @@ std::size_t fieldstep::reopenone(std::size_t position, std::size_t left, reopeni
             return accepted - 1;
         }
     }
-    if (capon(settings.capfactor) && (sameasrejected || !captest())) {
+    if (capon(settings.capfactor) && (sameasrejected || !cap.passes())) {
         ++rejected;
         pending.rejectedat.push_back(position);
         pending.lastrejected = true;
@@ -486,10 +328,9 @@ std::size_t fieldstep::reopenrun(std::size_t position, std::size_t left, double 
         ++run;
     }
     work += workof(workkind::step, static_cast<long long>(run));
-    double runpeak = 0.0;
-    const std::size_t accepted = acceptedrun(run, runpeak);
+    const std::size_t accepted = cap.passingrun(run);
     if (accepted > 0) {
-        acceptrun(accepted, runpeak, u, life);
+        acceptrun(accepted, u, life);
     }
     return accepted;
 }
@@ -517,7 +358,7 @@ void fieldstep::generate(double target, double reached)
     const double life = candidatelife(newwellurr);
     extendprofile(life);
     // Every well generated in this call has the same curve.
-    tracecurve(newwellurr, life);
+    curve.trace(newwellurr, life);
     if (capon(settings.capfactor)) {
         generateundercap(target, reached, newwellurr, life);
     } else {
@@ -537,15 +378,14 @@ void fieldstep::generateundercap(double target, double reached, double u, double
         work += workof(workkind::step, 1);
         extendcapprofile(life);
         if (!onerejected) {
-            double runpeak = 0.0;
-            const std::size_t accepted = acceptedrun(static_cast<std::size_t>(last - c + 1), runpeak);
+            const std::size_t accepted = cap.passingrun(static_cast<std::size_t>(last - c + 1));
             if (accepted > 0) {
-                acceptrun(accepted, runpeak, u, life);
+                acceptrun(accepted, u, life);
                 c += static_cast<long long>(accepted) - 1;
                 continue;
             }
         }
-        if (!onerejected && captest()) {
+        if (!onerejected && cap.passes()) {
             bookcandidate();
             putonline(u, life);
         } else {
@@ -716,8 +556,6 @@ void fieldstep::endorfinalpush()
 // bookkeeping, and the result.
 void fieldstep::run()
 {
-    currentyear = settings.fieldstart + settings.yearoffset + pass.yearindex - 1;
-    lastyear = truncatedint(state.lastyear);
     deplete();
     if (state.wellstarget > state.wellsprev) {
         const double target = state.wellstarget;
@@ -740,16 +578,17 @@ void fieldstep::finish()
 {
     state.thisyear = entryor0(state.profile, pass.yearindex - 1.0);
     state.lastyear = lastyear;
-    state.caprejections = rejected;
-    state.workunits = work + workof(workkind::call, 1);
     if (!state.active) {
         // The field has ended and is not stepped again: the room its lists kept for wells goes
         // back for the fields still to come.
-        state.workunits += workof(workkind::step, static_cast<long long>(state.prevonline.size() + state.online.size() + state.waiting.size()));
+        work += workof(workkind::step,
+                       static_cast<long long>(state.prevonline.size() + state.online.size() + state.waiting.size()));
         state.prevonline.shrink_to_fit();
         state.online.shrink_to_fit();
         state.waiting.shrink_to_fit();
     }
+    state.caprejections = truncatedint(rejected);
+    state.workunits = work;
 }
 
 }  // namespace
@@ -757,11 +596,10 @@ void fieldstep::finish()
 wellpainful wellmodelproc(wellpainful state, const wellmodelsettings& settings, const fieldpass& pass,
                           std::ostream& out)
 {
-    // Room on the stack for the traced curves of the usual lives.
+    // Room on the stack for the traced curves of the usual lives and the working lists of shutting.
     std::array<std::byte, 8192> scratch;
     std::pmr::monotonic_buffer_resource pool(scratch.data(), scratch.size());
-    fieldstep step{std::move(state), settings, pass, out, &pool};
-    step.curve.reserve(256);
+    fieldstep step(std::move(state), settings, pass, out, &pool);
     step.run();
     return std::move(step.state);
 }

@@ -119,6 +119,7 @@ TEST(DepositStep, ReopensTheLastWaitingMinesFirst)
     EXPECT_EQ(after.peaktrial, 10);
     EXPECT_EQ(after.peakaccepted, 10);
     EXPECT_EQ(after.generated, 0);
+    EXPECT_EQ(after.caprejections, 1);
     // The rejection comes off the counts and the books.
     EXPECT_EQ(after.minestarget, 2);
     EXPECT_EQ(after.minesprev, 2);
@@ -304,6 +305,9 @@ TEST(DepositStep, RejectedUpgradeLeavesThePeakRaised)
     EXPECT_EQ(alone.peaktrial, 19.21875);  // the upgraded curve's highest year, year index 7
     EXPECT_EQ(alone.peakaccepted, 10);
     EXPECT_EQ(alone.profile, st.profile);
+    // A rejected upgrade is a cap rejection of the call, but no mine comes off the counts.
+    EXPECT_EQ(alone.caprejections, 1);
+    EXPECT_EQ(alone.minestarget, st.minestarget);
 
     // The opening's first unit is held against the raised peak, the second on its own totals.
     st.minestarget = 3;
@@ -322,6 +326,7 @@ TEST(DepositStep, RejectedUpgradeLeavesThePeakRaised)
     EXPECT_EQ(after.profile[3], 10 + 0.125);  // the new unit's first year: 2 / (2 x 2) x 0.5^2
     EXPECT_EQ(after.minestarget, 2);
     EXPECT_EQ(after.developed, 4980);
+    EXPECT_EQ(after.caprejections, 2);  // the upgrade and the first new mine
     EXPECT_EQ(out.str(), "");
 }
 
@@ -350,6 +355,7 @@ TEST(DepositStep, ARejectedUpgradeRejectsTheLaterCandidates)
     EXPECT_EQ(both.online.at(0).upgraded, -1);
     EXPECT_EQ(both.online.at(1).upgraded, -1);
     EXPECT_EQ(both.profile, st.profile);
+    EXPECT_EQ(both.caprejections, 2);
 
     // Alone, the small one passes.
     st.online.at(0).remaining = 70;
@@ -358,6 +364,7 @@ TEST(DepositStep, ARejectedUpgradeRejectsTheLaterCandidates)
     EXPECT_EQ(alone.online.at(1).peak, 2);
     EXPECT_LE(alone.peaktrial, 14);
     EXPECT_EQ(alone.peakaccepted, alone.peaktrial);
+    EXPECT_EQ(alone.caprejections, 0);
 }
 
 TEST(DepositStep, UpgradeCandidatesAndOrder)

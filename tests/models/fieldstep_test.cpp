@@ -261,7 +261,8 @@ TEST(Wellmodelproc, CapTestAcceptsWhileThePeakStaysUnderTheLimit)
     EXPECT_EQ(r.peakaccepted, 5.0);
     EXPECT_EQ(r.peaktrial, 5.0);
     EXPECT_EQ(r.capprofile[4], 5.0);  // only the accepted well is booked
-    // The rejected well is taken off the counts before the well-count rule.
+    // The rejected well is counted, and taken off the counts before the well-count rule.
+    EXPECT_EQ(r.caprejections, 1);
     EXPECT_EQ(r.wellsprev, 1.0);
     EXPECT_EQ(r.wellstarget, 1.0);
     EXPECT_EQ(r.wellscontinuous, 1.0);
@@ -288,6 +289,7 @@ TEST(Wellmodelproc, RejectedReopeningGoesBackAsStoredBehindTheUntried)
     EXPECT_EQ(r.lastyear, 2019.0);             // the rejected candidate extended the profile too
     EXPECT_EQ(r.peakaccepted, 2.0);
     EXPECT_EQ(r.wellsprev, 2.0);
+    EXPECT_EQ(r.caprejections, 1);
 
     // With the limit below the accepted peak, a well of URR 0 is judged on no year and rejected;
     // its negative remaining is kept.
