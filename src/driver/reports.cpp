@@ -237,6 +237,33 @@ void writeleveltotal(checkedfile& file, const std::string& name, const continent
     totalcells(file, total.urr, peak.year, peak.rate, total.yearsums);
 }
 
+// One part of a continent's or a mineral's report (a country, a mineral+type key): its row in the
+// level's file, labelled `first` and `rest`, and its sums added into the level's total. Returns
+// the part's peak.
+aggregatepeak<double> writepartrow(checkedfile& file, const std::string& first, const std::string& rest,
+                                   double urr, const std::vector<float>& yearsums, float minyear,
+                                   continentormineraltotal& total)
+{
+    const aggregatepeak<double> peak = peakofaggregate<double>(yearsums, minyear);
+    labelcells(file, first, rest);
+    totalcells(file, urr, peak.year, peak.rate, yearsums);
+    total.urr = addrounded(total.urr, urr);
+    addsums(total.yearsums, yearsums);
+    return peak;
+}
+
+// The end of a continent's or a mineral's report: its total row, with its peak, in its own file
+// and, for an ordinary name, in the summary table of its level.
+void closelevelreport(checkedfile& file, const std::string& name, const continentormineraltotal& total,
+                      float minyear, checkedfile& summaryfile)
+{
+    const aggregatepeak<float> peak = peakofaggregate<float>(total.yearsums, minyear);
+    writeleveltotal(file, name, total, peak);
+    if (!isspecialname(name)) {
+        writeleveltotal(summaryfile, name, total, peak);
+    }
+}
+
 // The continent a country's records name: none yet, one, or more than one.
 enum class continentcheck { none, one, mixed };
 
@@ -351,17 +378,10 @@ void writecontinentreports(const outputstate& state, levelfiles& files, const gr
         continentormineraltotal total{0.0f, std::vector<float>(state.grid.yearcount, 0.0f)};
         for (const std::size_t country : countries.at(c)) {
             const countrytotals totals = sumcountry(state, country);
-            const aggregatepeak<double> peak = peakofaggregate<double>(totals.yearsums, state.grid.minyear);
-            labelcells(file, continent, names.countries.at(country));
-            totalcells(file, totals.urr, peak.year, peak.rate, totals.yearsums);
-            total.urr = addrounded(total.urr, totals.urr);
-            addsums(total.yearsums, totals.yearsums);
+            writepartrow(file, continent, names.countries.at(country), totals.urr, totals.yearsums, state.grid.minyear,
+                         total);
         }
-        const aggregatepeak<float> peak = peakofaggregate<float>(total.yearsums, state.grid.minyear);
-        writeleveltotal(file, continent, total, peak);
-        if (!isspecialname(continent)) {
-            writeleveltotal(continentsfile, continent, total, peak);
-        }
+        closelevelreport(file, continent, total, state.grid.minyear, continentsfile);
         files.close(file, c);
     }
 }
@@ -402,18 +422,11 @@ void writemineralreport(const outputstate& state, levelfiles& files, std::size_t
         const keytotal sums = sumkey(state, key, err);
         const std::span<const std::size_t> records = names.keyrecords.at(key);
         const std::string& mineraltype = state.titles.at(records.empty() ? 0 : records[0]).mineraltype();
-        const aggregatepeak<double> peak = peakofaggregate<double>(sums.yearsums, state.grid.minyear);
-        labelcells(file, mineraltype, mineraltype);
-        totalcells(file, sums.urr, peak.year, peak.rate, sums.yearsums);
-        total.urr = addrounded(total.urr, sums.urr);
-        addsums(total.yearsums, sums.yearsums);
+        const aggregatepeak<double> peak =
+            writepartrow(file, mineraltype, mineraltype, sums.urr, sums.yearsums, state.grid.minyear, total);
         addtoworld(world, mineral, sums.urr, sums.yearsums, peak);
     }
-    const aggregatepeak<float> peak = peakofaggregate<float>(total.yearsums, state.grid.minyear);
-    writeleveltotal(file, mineral, total, peak);
-    if (!isspecialname(mineral)) {
-        writeleveltotal(mineralsfile, mineral, total, peak);
-    }
+    closelevelreport(file, mineral, total, state.grid.minyear, mineralsfile);
     files.close(file, m);
 }
 
