@@ -36,6 +36,7 @@
 #include "driver/app.h"
 #include "driver/inputs.h"
 #include "driver/outputs.h"
+#include "driver/outputshape.h"
 #include "driver/reports.h"
 #include "driver/validation.h"
 #include "generator.h"
@@ -218,7 +219,7 @@ phasetimes timephases(const std::string& base)
     std::ofstream devnull("/dev/null");
     auto start = std::chrono::steady_clock::now();
     const supplysim::inputtables tables = supplysim::readinputtables(base, devnull, devnull);
-    if (!supplysim::validateinputs(tables, supplysim::runlimits{}).empty()) {
+    if (!supplysim::validateinputs(tables, supplysim::outputshapeof, supplysim::runlimits{}).empty()) {
         return t;
     }
     supplysim::runarguments arguments = supplysim::buildrunarguments(tables);
