@@ -36,7 +36,9 @@
 #include "driver/app.h"
 #include "driver/inputs.h"
 #include "driver/outputs.h"
+#include "driver/outputshape.h"
 #include "driver/reports.h"
+#include "driver/startup.h"
 #include "driver/validation.h"
 #include "generator.h"
 #include "runs/completemodel.h"
@@ -218,10 +220,11 @@ phasetimes timephases(const std::string& base)
     std::ofstream devnull("/dev/null");
     auto start = std::chrono::steady_clock::now();
     const supplysim::inputtables tables = supplysim::readinputtables(base, devnull, devnull);
-    if (!supplysim::validateinputs(tables, supplysim::runlimits{}).empty()) {
+    if (!supplysim::validateinputs(tables, supplysim::outputshapeof, supplysim::runlimits{}).empty()) {
         return t;
     }
     supplysim::runarguments arguments = supplysim::buildrunarguments(tables);
+    arguments.outputs = supplysim::outputshapeof(arguments);
     t.inputseconds = secondssince(start);
 
     const supplysim::productionmodels real;
@@ -455,6 +458,12 @@ bool printsummary(const std::vector<scalefigures>& figures, double forkmb)
 
 int main(int argc, char** argv)
 {
+    // The process the runs are timed and measured in is set up as the program's.
+    const std::string setup = supplysim::processsetup();
+    if (!setup.empty()) {
+        std::cerr << "supplysim_bench: " << setup << "\n";
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     std::vector<int> scales{100, 1000, 5000};
     int pairs = 0;  // 0: as many as pairsof gives each scale
@@ -507,5 +516,8 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The C++ streams are untied from C's (processsetup): what the benchmark wrote goes out before
+    // the summary's lines.
+    std::cout.flush();
     return printsummary(figures, forkmb) ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 
 #include "curvecalls.h"
 #include "driver/app.h"
+#include "driver/startup.h"
 #include "models/curveprobe.h"
 
 namespace {
@@ -179,6 +180,12 @@ upgradprod::~upgradprod()
 
 int main(int argc, char** argv)
 {
+    // Set up as the program's process, so that the run it records is the program's.
+    const std::string setup = supplysim::processsetup();
+    if (!setup.empty()) {
+        std::cerr << "supplysim_probed: " << setup << "\n";
+        return 1;
+    }
     char* end = nullptr;
     const long fd = argc == 3 ? std::strtol(argv[1], &end, 10) : -1;
     if (argc != 3 || *end != '\0' || fd < 0 || fd > 1000000) {

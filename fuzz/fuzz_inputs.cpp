@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "driver/inputs.h"
+#include "driver/outputshape.h"
 #include "driver/validation.h"
 
 namespace {
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     for (const inputrow& row : tables.fieldsetrows) {
         require(row.cells.size() >= 17 && row.line >= 2);
     }
-    const std::vector<inputproblem> problems = validateinputs(tables, runlimits{});
+    const std::vector<inputproblem> problems = validateinputs(tables, outputshapeof, runlimits{});
     // One line each, sorted by file (as read), line and column, no value named twice.
     std::set<std::tuple<std::string, std::size_t, std::size_t>> named;
     const auto rank = [&](const inputproblem& p) {

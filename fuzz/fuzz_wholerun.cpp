@@ -28,6 +28,7 @@
 #include <sstream>
 
 #include "driver/app.h"
+#include "driver/filenamelimit.h"
 #include "driver/finiteresults.h"
 #include "driver/inputs.h"
 #include "driver/memorychecks.h"
@@ -714,7 +715,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::ostringstream readout;
     std::ostringstream readerr;
     const inputtables tables = readinputtables(folder.base().string(), readout, readerr);
-    const std::vector<inputproblem> problems = validateinputs(tables, runlimits{g.horizon});
+    const std::vector<inputproblem> problems = validateinputs(tables, outputshapeof, runlimits{g.horizon});
     if (std::getenv("FUZZ_DEBUG") != nullptr) {
         std::fprintf(stderr, "horizon %d%s\n%s", g.horizon, g.checksonly ? " (checks only)" : "",
                      interaction.c_str());

@@ -54,9 +54,49 @@ escaping() {  # layer
         done
     done <<<"$found"
 }
+# The driver's input side, and the driver headers both sides may include.
+driverinput='arguments cells columns datalines fieldchecks horizonchecks inputs inputtables memorychecks
+    minechecks outputchecks problemlist runchecks tablechecks tablefile validation'
+drivershared='filenamelimit numberfits split'
+inputside() {
+    local stem file line text path quote from candidate name found=""
+    local target="$include([^\">]*)([\">])"
+    for stem in $driverinput; do
+        for file in "src/driver/$stem.h" "src/driver/$stem.cpp"; do
+            [ -f "$root/$file" ] || continue
+            while IFS=: read -r line text; do
+                [[ $text =~ $target ]] || continue
+                path=${BASH_REMATCH[1]}
+                quote=${BASH_REMATCH[2]}
+                # As the compiler looks: a quoted name beside the including file first, then in src/.
+                for from in "$(dirname "$file")" src; do
+                    [ "$from" = src ] || [ "$quote" = '"' ] || continue
+                    candidate=$(cd "$root" && realpath -m --relative-to=. "$from/$path")
+                    [ -f "$root/$candidate" ] || continue
+                    case $candidate in
+                    src/driver/*.h)
+                        name=${candidate#src/driver/}
+                        name=${name%.h}
+                        if [[ $name == */* ]] || [[ " $driverinput $drivershared " != *[[:space:]]"$name"[[:space:]]* ]]; then
+                            found+="$file:$line:$text"$'\n'
+                        fi
+                        ;;
+                    esac
+                    break
+                done
+            done < <(grep -nE "$include" "$root/$file")
+        done
+    done
+    if [ -n "$found" ]; then
+        echo "the driver's input side includes a driver header outside it:"
+        printf '%s' "$found"
+        status=1
+    fi
+}
 upward models 'runs|driver'
 upward runs 'driver'
 for layer in models runs driver; do
     escaping "$layer"
 done
+inputside
 exit $status

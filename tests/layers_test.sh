@@ -27,9 +27,12 @@ expect 'src/models: a relative include leaves the layer (as src/runs/records.h):
 expect 'src/models: a relative include leaves the layer (as src/driver/app.h): src/models/angled.h:2:# include <../driver/app.h>'
 expect 'src/runs: a relative include leaves the layer (as src/models/upward.h): src/runs/records.h:3:#include "../models/upward.h"'
 expect 'src/runs: a relative include leaves the layer (as src/driver/app.h): src/runs/records.h:4:#include "runs/../driver/app.h"'
+expect "the driver's input side includes a driver header outside it:"
+expect 'src/driver/tablechecks.h:4:#include "driver/csvout.h"'
+expect 'src/driver/tablechecks.h:5:# include "reports.h"'
 lines=$(grep -c . <<<"$out")
-if [ "$lines" -ne 9 ]; then  # no more than the lines above
-    echo "layers_test: $lines lines, not 9"
+if [ "$lines" -ne 12 ]; then  # no more than the lines above
+    echo "layers_test: $lines lines, not 12"
     status=1
 fi
 if [ $status -ne 0 ]; then

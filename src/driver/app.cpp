@@ -47,7 +47,7 @@ int runfolder(const std::string& basedir, std::ostream& out, std::ostream& err, 
               const outputhooks& hooks)
 {
     const inputtables tables = readinputtables(basedir, out, err);
-    const std::vector<inputproblem> problems = validateinputs(tables, limits);
+    const std::vector<inputproblem> problems = validateinputs(tables, outputshapeof, limits);
     if (!problems.empty()) {
         out.flush();
         for (const inputproblem& p : problems) {

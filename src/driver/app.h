@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/outputlog.h"
+#include "driver/outputhooks.h"
 #include "runs/runlimits.h"
 
 namespace supplysim {
@@ -22,7 +22,7 @@ namespace supplysim {
 // memory, say: one line on err), 2 no argument or an empty one.
 int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // The same run held within other limits than the program's (runs/runlimits.h), and with the output
-// side's hooks (outputlog.h) set, as the tests give them; the checks before the run refuse what is
+// side's hooks (outputhooks.h) set, as the tests give them; the checks before the run refuse what is
 // sure to pass the horizon, the work budget or the output limit given, and hold the memory to the
 // program's.
 int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const runlimits& limits,

@@ -1,6 +1,5 @@
 #include "driver/arguments.h"
 
-
 namespace supplysim {
 
 runarguments buildrunarguments(const inputtables& tables)

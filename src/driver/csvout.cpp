@@ -97,7 +97,7 @@ const char* csvfile::name() const
 void csvfile::open()
 {
     log_->checkpoint();
-    folder_ = log_->folder(path_);
+    folder_ = log_->folders().folder(path_);
     bool inplace = true;
     if (folder_ >= 0) {
         struct stat existing {};
@@ -106,7 +106,7 @@ void csvfile::open()
                                               ::faccessat(folder_, name(), W_OK, AT_EACCESS) == 0
                                         : errno == ENOENT;
         if (replaceable) {
-            fd_ = log_->createtemporary(folder_, temporary_);
+            fd_ = log_->temporaries().create(folder_, temporary_);
             int error = fd_ < 0 ? errno : 0;
             if (fd_ >= 0 && log_->hooks.temporary) {
                 error = log_->hooks.temporary();
@@ -117,7 +117,7 @@ void csvfile::open()
             }
             inplace = fd_ < 0 && writableinplace(error);
         }
-        if (fd_ >= 0 && exists && (existing.st_mode & 0777) != log_->newfilemode()) {
+        if (fd_ >= 0 && exists && (existing.st_mode & 0777) != log_->temporaries().newfilemode()) {
             // The replacement keeps the permissions of the file it replaces.
             ::fchmod(fd_, existing.st_mode & 0777);
         }
@@ -194,7 +194,7 @@ bool csvfile::finish(ending end)
         if (!whole) {
             ::unlinkat(folder_, temporary_.c_str(), 0);
         }
-        log_->endtemporary(temporary_);
+        log_->temporaries().end(temporary_);
     }
     return whole;
 }

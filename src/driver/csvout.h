@@ -134,7 +134,5 @@ private:
 // A name may be used as a file name when it holds no "/" and no NUL, so that the file lands in
 // its folder.
 filename checkfilename(std::string_view name);
-// The longest file name, in bytes, that the file systems the results go to take (NAME_MAX).
-inline constexpr std::size_t maxfilenamebytes = 255;
 
 }  // namespace supplysim

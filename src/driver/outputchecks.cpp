@@ -4,9 +4,6 @@
 
 #include "driver/arguments.h"
 #include "driver/columns.h"
-#include "driver/outputshape.h"
-#include "driver/seriestitle.h"
-#include "driver/split.h"
 
 namespace supplysim {
 
@@ -46,10 +43,10 @@ void findodd(oddrecord& odd, const std::string& file, const std::vector<inputrow
 
 }  // namespace
 
-void checkoutputinputs(const inputtables& tables, const runlimits& limits, problemlist& problems)
+void checkoutputinputs(const inputtables& tables, outputshaper shapeof, const runlimits& limits,
+                       problemlist& problems)
 {
-    const runarguments arguments = buildrunarguments(tables);
-    const outputshape shape = outputshapeof(arguments);
+    const outputshape shape = shapeof(buildrunarguments(tables));
     const outputcost cost = firstyearoutputs(shape);
     if (cost.bytes <= limits.outputlimit && outputunits(cost) <= limits.workbudget) {
         return;

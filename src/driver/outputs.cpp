@@ -68,7 +68,7 @@ bool writeoutputs(const std::string& basedir, const std::vector<returningdata>& 
 
     // What runs that were killed while they wrote left behind.
     for (const char* folder : {"", "Raw_Outputs/", "Countries/", "Continents/", "Minerals/"}) {
-        state.log.removestale(state.outputsdir + folder);
+        state.log.temporaries().removestale(state.outputsdir + folder);
     }
     writerawfiles(state, out, err);
     if (gridbuilt) {

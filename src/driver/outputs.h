@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/outputlog.h"
+#include "driver/outputhooks.h"
 #include "runs/horizon.h"
 #include "runs/records.h"
 
@@ -18,7 +18,7 @@ namespace supplysim {
 // come from the result list alone. Returns true when every file was written; otherwise every
 // file that was not is named on err. Each file is replaced whole (see csvfile, csvout.h): one that fails, or
 // an interrupted run, leaves it as it was. First removes from the output folders the temporary
-// files of runs that were killed (see outputlog::removestale). Every row of the raw
+// files of runs that were killed (see temporaryfiles::removestale). Every row of the raw
 // summary and of the reports that holds a number that is not finite is named on err after them,
 // and makes the result false too; the files are written all the same. `hooks`: a test's.
 // The summary and the reports hold at most `horizon` year columns, the run's horizon.

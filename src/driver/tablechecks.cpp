@@ -7,7 +7,7 @@
 
 #include "driver/cells.h"
 #include "driver/columns.h"
-#include "driver/csvout.h"
+#include "driver/filenamelimit.h"
 #include "driver/numberfits.h"
 
 namespace supplysim {

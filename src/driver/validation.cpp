@@ -12,7 +12,7 @@
 
 namespace supplysim {
 
-std::vector<inputproblem> validateinputs(const inputtables& tables, const runlimits& limits)
+std::vector<inputproblem> validateinputs(const inputtables& tables, outputshaper shapeof, const runlimits& limits)
 {
     problemlist found;
     checktableinputs(tables, found);
@@ -23,7 +23,7 @@ std::vector<inputproblem> validateinputs(const inputtables& tables, const runlim
         checkruninputs(tables, found);
         checkmemoryinputs(tables, limits.memorylimit, found);
         checkhorizoninputs(tables, limits.horizon, found);
-        checkoutputinputs(tables, limits, found);
+        checkoutputinputs(tables, shapeof, limits, found);
     }
     std::vector<inputproblem> problems = std::move(found).take();
     sortproblems(problems, tables);

@@ -12,13 +12,15 @@
 #include <vector>
 
 #include "driver/inputtables.h"
+#include "driver/outputchecks.h"
 #include "driver/problemlist.h"
 #include "runs/runlimits.h"
 
 namespace supplysim {
 
 // Every check, in a fixed order, for a run held within `limits` (its horizon, its work budget and
-// its output limit); the problems as sortproblems leaves them.
-std::vector<inputproblem> validateinputs(const inputtables& tables, const runlimits& limits);
+// its output limit) whose outputs `shapeof` shapes (the driver hands in outputshapeof,
+// driver/outputshape.h); the problems as sortproblems leaves them.
+std::vector<inputproblem> validateinputs(const inputtables& tables, outputshaper shapeof, const runlimits& limits);
 
 }  // namespace supplysim

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "driver/inputs.h"
+#include "driver/outputshape.h"
 #include "driver/validation.h"
 #include "support/interactiontable.h"
 #include "support/tempdir.h"
@@ -42,7 +43,7 @@ TEST(InputFaults, AFolderInPlaceOfATableCannotBeRead)
     EXPECT_FALSE(tables.fieldfound);
     EXPECT_TRUE(tables.minefound);
     EXPECT_NE(err.find("Field.csv could not be read"), std::string::npos);
-    const std::vector<inputproblem> problems = validateinputs(tables, runlimits{});
+    const std::vector<inputproblem> problems = validateinputs(tables, outputshapeof, runlimits{});
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].reason.find("could not be read"), std::string::npos);
 }
@@ -58,7 +59,7 @@ TEST(InputFaults, EmptyFilesAndMissingFinalLineEnds)
     EXPECT_TRUE(tables.deposits.empty());
     ASSERT_EQ(tables.fieldsets.size(), 1u);
     EXPECT_EQ(tables.fieldsets[0].totalurr, 2000.0);
-    EXPECT_EQ(validateinputs(tables, runlimits{}).size(), 1u);
+    EXPECT_EQ(validateinputs(tables, outputshapeof, runlimits{}).size(), 1u);
 }
 
 TEST(InputFaults, ALineOfAMillionCells)

@@ -22,6 +22,7 @@
 
 #include "driver/app.h"
 #include "driver/outputs.h"
+#include "driver/temporaryfiles.h"
 #include "driver/temporarywriters.h"
 #include "support/endedprocess.h"
 #include "support/tempdir.h"
@@ -292,7 +293,7 @@ TEST_F(OutputInterruption, KilledAtCheckpointsAcrossTheWrite)
                     const filemap killed = outputfiles(base, &left);
                     // The raw summary is being written through the last checkpoint.
                     EXPECT_TRUE(moment < checkpoints || left > 0);
-                    outputlog next;
+                    temporaryfiles next;  // a later run
                     for (const char* folder : outputfolders) {
                         next.removestale(base.output(folder));
                     }

@@ -7,6 +7,7 @@
 #include "driver/columns.h"
 #include "driver/inputs.h"
 #include "driver/memorychecks.h"
+#include "driver/outputshape.h"
 #include "driver/validation.h"
 #include "runs/runlimits.h"
 #include "support/interactiontable.h"
@@ -139,7 +140,7 @@ TEST(MemoryChecks, TheRunsTotalAgainstTheLimitTheRunIsGiven)
         runlimits limits;
         limits.memorylimit = limit;
         std::vector<std::string> found;
-        for (const std::string& line : testsupport::formatted(validateinputs(tables, limits))) {
+        for (const std::string& line : testsupport::formatted(validateinputs(tables, outputshapeof, limits))) {
             if (line.rfind("M: ", 0) == 0) {
                 found.push_back(line);
             }

@@ -7,6 +7,7 @@
 
 #include "driver/app.h"
 #include "driver/outputchecks.h"
+#include "driver/outputshape.h"
 #include "support/nothingwritten.h"
 #include "support/soundbase.h"
 
@@ -23,7 +24,7 @@ std::vector<std::string> outputproblems(const inputset& in, const runlimits& lim
     tempbase base;
     testsupport::writeinputs(in, base);
     problemlist problems;
-    checkoutputinputs(testsupport::readtables(base), limits, problems);
+    checkoutputinputs(testsupport::readtables(base), outputshapeof, limits, problems);
     return testsupport::withoutbase(testsupport::formatted(problems), base);
 }
 

@@ -1,11 +1,14 @@
-// The process set-up before anything is opened: the standard descriptors and the limit of open
-// files. The descriptors are closed in a child process, which reports by its exit status.
+// The process set-up before anything is opened: the standard descriptors, the limit of open files
+// and the whole set-up. The descriptors are closed, and the whole set-up made, in a child process,
+// which reports by its exit status.
 #include <gtest/gtest.h>
 
+#include <ios>
 #include <set>
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -93,6 +96,47 @@ TEST(Startup, TheSoftLimitOfOpenFilesIsRaisedToTheHardLimit)
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &raised), 0);
     EXPECT_EQ(raised.rlim_cur, original.rlim_max);
     ::setrlimit(RLIMIT_NOFILE, &original);
+}
+
+// In the child: the set-up made twice, as the tests of the program's entry may make it, finds
+// nothing wrong the second time and leaves every setting made.
+int setuptwiceandcheck()
+{
+    struct rlimit lowered {};
+    if (::getrlimit(RLIMIT_NOFILE, &lowered) != 0) {
+        return notdone;
+    }
+    if (lowered.rlim_max != RLIM_INFINITY && lowered.rlim_max > 32) {
+        lowered.rlim_cur = 32;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
+    if (!processsetup().empty() || !processsetup().empty()) {
+        return notdone;
+    }
+    struct rlimit now {};
+    struct sigaction pipe {};
+    struct sigaction size {};
+    const bool raised = ::getrlimit(RLIMIT_NOFILE, &now) == 0 && (now.rlim_cur == now.rlim_max || now.rlim_max == RLIM_INFINITY);
+    const bool ignored = ::sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler == SIG_IGN &&
+                         ::sigaction(SIGXFSZ, nullptr, &size) == 0 && size.sa_handler == SIG_IGN;
+    // The streams were untied: untying them again reports them untied.
+    const bool untied = !std::ios::sync_with_stdio(false);
+    return raised && ignored && untied ? none : notdone;
+}
+
+TEST(Startup, TheProcessSetUpTwiceIsSetUpOnce)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(setuptwiceandcheck());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), none);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "driver/inputs.h"
+#include "driver/outputshape.h"
 #include "driver/tablechecks.h"
 #include "driver/validation.h"
 #include "support/problemlines.h"
@@ -81,7 +82,7 @@ TEST(TableChecks, TheInteractionLineCountSaysHowItIsCounted)
         tempbase base;
         base.input("Interaction", c.text);
         base.input("Field", header + fieldline + "\n");
-        const std::vector<inputproblem> problems = validateinputs(testsupport::readtables(base), runlimits{});
+        const std::vector<inputproblem> problems = validateinputs(testsupport::readtables(base), outputshapeof, runlimits{});
         ASSERT_EQ(problems.size(), 1u) << c.count;
         EXPECT_EQ(problems[0].reason, "the Interaction table has " + c.count + "; it needs 24");
     }

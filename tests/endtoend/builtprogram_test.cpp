@@ -2,6 +2,7 @@
 // missing output folder, a standard output that nobody reads, closed standard streams and a low
 // limit of open files.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,6 +169,9 @@ TEST(Endtoend, AStandardOutputWithoutAReaderStopsNothing)
     const std::string errpath = (base.path() / "stderr.txt").string();
     const pid_t child = ::fork();
     if (child == 0) {
+        // As a shell starts it: were the signal ignored here, the program would inherit that, and
+        // what it does itself would go unseen.
+        ::signal(SIGPIPE, SIG_DFL);
         ::dup2(lines[1], 1);
         std::freopen(errpath.c_str(), "w", stderr);
         ::execl(SUPPLYSIM_BINARY, SUPPLYSIM_BINARY, base.str().c_str(), static_cast<char*>(nullptr));

@@ -18,6 +18,7 @@
 
 #include "driver/app.h"
 #include "generator.h"
+#include "support/programprocess.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
@@ -50,7 +51,8 @@ TEST(GoldenInputs, TheGeneratorStillMakesTheStoredInputs)
     EXPECT_EQ(tables.mine, readwhole(stored / "Inputs" / "Mine.csv"));
 }
 
-class Golden : public ::testing::TestWithParam<const char*> {};
+// Runs of the program's entry, in a process set up as the program's.
+class Golden : public testsupport::programprocess<::testing::TestWithParam<const char*>> {};
 
 TEST_P(Golden, EveryOutputFileAndMessageIsAsStored)
 {

@@ -6,12 +6,16 @@
 #include <sstream>
 
 #include "driver/app.h"
+#include "support/programprocess.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
 namespace {
 
 using testsupport::tempbase;
+
+// Runs of the program's entry, in a process set up as the program's.
+class IdleRun : public testsupport::programprocess<> {};
 
 const char* const interaction =
     "p,0.332353\n"
@@ -47,7 +51,7 @@ const char* const field =
     "header\n"
     "Asia,Poland,R1,Oil,T,1,1952,0.75451,3.62353,0.268157,0.537647,1.15294,38.2784,21,6,1.85294,135.294,NA,1998,0.721569,NA,1991,1996,0.372549\n";
 
-TEST(IdleRun, AResidueMineEveryYearCountsAsNoProduction)
+TEST_F(IdleRun, AResidueMineEveryYearCountsAsNoProduction)
 {
     tempbase base;
     base.input("Interaction", interaction);

@@ -23,6 +23,7 @@
 #include "support/interactiontable.h"
 #include "support/nothingwritten.h"
 #include "support/problemlines.h"
+#include "support/programprocess.h"
 #include "support/soundbase.h"
 #include "support/tempdir.h"
 
@@ -36,6 +37,9 @@ using testsupport::readwhole;
 using testsupport::soundinteraction;
 using testsupport::tempbase;
 using testsupport::writeinputs;
+
+// Runs of the program's entry, in a process set up as the program's.
+class RunRefusal : public testsupport::programprocess<> {};
 
 const std::string& header = testsupport::soundheader;
 const std::string& fieldline = testsupport::soundfieldline;
@@ -66,7 +70,7 @@ void expectonerefusal(const tempbase& base, const runresult& r, const std::strin
     EXPECT_TRUE(nothingwritten(base));
 }
 
-TEST(RunRefusal, NoArgumentIsAUsageError)
+TEST_F(RunRefusal, NoArgumentIsAUsageError)
 {
     std::ostringstream out;
     std::ostringstream err;
@@ -75,7 +79,7 @@ TEST(RunRefusal, NoArgumentIsAUsageError)
     EXPECT_EQ(err.str().rfind("usage: supplysim BASEDIR", 0), 0u);
 }
 
-TEST(RunRefusal, ShortOrMissingInteractionTable)
+TEST_F(RunRefusal, ShortOrMissingInteractionTable)
 {
     struct Case {
         bool present;
@@ -103,7 +107,7 @@ TEST(RunRefusal, ShortOrMissingInteractionTable)
 
 // A title names its raw file (the title and ".csv") and, when it has six parts, the reports of
 // its continent, country and mineral (the name and ".csv"); a file name has at most 255 bytes.
-TEST(RunRefusal, FileNamesBeyondTheNameLimitAreRefusedBeforeTheRun)
+TEST_F(RunRefusal, FileNamesBeyondTheNameLimitAreRefusedBeforeTheRun)
 {
     struct Case {
         const char* what;
@@ -160,7 +164,7 @@ TEST(RunRefusal, FileNamesBeyondTheNameLimitAreRefusedBeforeTheRun)
     }
 }
 
-TEST(RunRefusal, RefusedInputWritesNothing)
+TEST_F(RunRefusal, RefusedInputWritesNothing)
 {
     tempbase base;
     base.makeoutputfolders();
@@ -196,7 +200,7 @@ std::string repeated(const std::string& line, int times)
     return text;
 }
 
-TEST(RunRefusal, TheWholeRunsWellsFieldsAndMinesMustFitTheMemoryLimit)
+TEST_F(RunRefusal, TheWholeRunsWellsFieldsAndMinesMustFitTheMemoryLimit)
 {
     // 160 bytes a well, 1024 a field and 32 a year of its well curve, 640 a mine; 3 GiB in all.
     struct Case {
@@ -246,7 +250,7 @@ TEST(RunRefusal, TheWholeRunsWellsFieldsAndMinesMustFitTheMemoryLimit)
 
 // Tables this program will not read: too large, too many cells, not regular files. Each is
 // refused by name before anything runs, and nothing is written.
-TEST(RunRefusal, TablesTooLargeOrNotRegularFiles)
+TEST_F(RunRefusal, TablesTooLargeOrNotRegularFiles)
 {
     enum class made { text, fifo, devzero };
     struct Case {
@@ -304,7 +308,7 @@ TEST(RunRefusal, TablesTooLargeOrNotRegularFiles)
 // reason, before anything runs; a table that is not there reads as empty, with a warning. (The
 // tests may run as root, which reads any file whatever its mode: the unreadable tables are links
 // to what even root cannot read.)
-TEST(RunRefusal, TablesThatAreThereButCannotBeRead)
+TEST_F(RunRefusal, TablesThatAreThereButCannotBeRead)
 {
     enum class made { loop, link, unreadablefile };
     struct Case {
@@ -360,7 +364,7 @@ TEST(RunRefusal, TablesThatAreThereButCannotBeRead)
 // (old Mac line ends, everywhere or after a first line that has a line feed), one inside a later
 // line, or two before a line feed. Windows line ends, Windows and Linux ones mixed, and a
 // carriage return as the last byte read as Linux ones.
-TEST(RunRefusal, CarriageReturnsThatEndNoLine)
+TEST_F(RunRefusal, CarriageReturnsThatEndNoLine)
 {
     // Every line feed but those of the first `keep` lines made `to`.
     const auto lineends = [](const std::string& text, const std::string& to, std::size_t keep = 0) {

@@ -10,6 +10,7 @@
 #include "driver/app.h"
 #include "driver/split.h"
 #include "support/meteredrun.h"
+#include "support/programprocess.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
@@ -18,6 +19,9 @@ namespace {
 using testsupport::readwhole;
 using testsupport::tempbase;
 using testsupport::textlines;
+
+// Runs of the program's entry, in a process set up as the program's.
+class IntegratedRun : public testsupport::programprocess<> {};
 
 struct programrun {
     int status = -1;
@@ -45,7 +49,7 @@ const std::filesystem::path exampleinputs = std::filesystem::path(SUPPLYSIM_EXAM
 const std::string demandtitle = "demandall+demandall+demandall+demandall+demandall+demandall";
 const std::string recycletitle = "recycle+recycle+recycle+recycle+recycle+recycle";
 
-TEST(IntegratedRun, TheExampleRunsToItsEndWithOneProgressLinePerPass)
+TEST_F(IntegratedRun, TheExampleRunsToItsEndWithOneProgressLinePerPass)
 {
     tempbase base;
     base.makeoutputfolders();
@@ -64,7 +68,7 @@ TEST(IntegratedRun, TheExampleRunsToItsEndWithOneProgressLinePerPass)
     EXPECT_EQ(rawlines(base, recycletitle), passes);
 }
 
-TEST(IntegratedRun, ACapNoUnitPassesEndsTheRunWithStatusOne)
+TEST_F(IntegratedRun, ACapNoUnitPassesEndsTheRunWithStatusOne)
 {
     struct Case {
         const char* table;
@@ -117,7 +121,7 @@ std::string exampleinteraction(std::size_t line, const std::string& replacement)
     return text;
 }
 
-TEST(IntegratedRun, AnIdleStopNamesATailOfTinyProduction)
+TEST_F(IntegratedRun, AnIdleStopNamesATailOfTinyProduction)
 {
     // No cap: a disruption down to 0 by the year 1e6 lets the production of a field of 10 wells
     // tail off below 1e-7 a year (drilling spurred by the shortage, wellgrowthfactor 2).
@@ -136,7 +140,7 @@ TEST(IntegratedRun, AnIdleStopNamesATailOfTinyProduction)
     EXPECT_EQ(rawlines(base, demandtitle), passes + 1);
 }
 
-TEST(IntegratedRun, TheHorizonStopsARunThatWouldGoOn)
+TEST_F(IntegratedRun, TheHorizonStopsARunThatWouldGoOn)
 {
     // A year offset of 49998 starts the deposit 99996 years after the first year, 1950: it runs
     // in 101946 and 101947, is stopped there, and the pass of 101948 ends the run, whose demand
@@ -165,7 +169,7 @@ TEST(IntegratedRun, TheHorizonStopsARunThatWouldGoOn)
     EXPECT_FALSE(readwhole(base.path() / "Outputs" / "Minerals.csv").empty());
 }
 
-TEST(IntegratedRun, TheMemoryLimitAndTheWorkBudgetStopARunAndItsOutputsHoldTheYearsRun)
+TEST_F(IntegratedRun, TheMemoryLimitAndTheWorkBudgetStopARunAndItsOutputsHoldTheYearsRun)
 {
     // The set of the idle test runs past 1,000 years. The memory limit and the work budget are each
     // passed in a year the message names; either way the outputs hold the years run.
@@ -210,7 +214,7 @@ TEST(IntegratedRun, TheMemoryLimitAndTheWorkBudgetStopARunAndItsOutputsHoldTheYe
 // writes (about 147 KB), or to a budget that its 26 files (53,000 units each) and its cells pass,
 // stops in a year its message names; the outputs hold the years run, and their bytes stay below
 // the limit, which charges every cell as wide as it can be.
-TEST(IntegratedRun, WhatItsOutputsWouldTakeStopsTheRunAndTheOutputsKeepToTheLimit)
+TEST_F(IntegratedRun, WhatItsOutputsWouldTakeStopsTheRunAndTheOutputsKeepToTheLimit)
 {
     struct outputcase {
         runlimits limits;
@@ -252,7 +256,7 @@ TEST(IntegratedRun, WhatItsOutputsWouldTakeStopsTheRunAndTheOutputsKeepToTheLimi
 // and each record's turn add, the bytes charged and the cells and bytes of the outputs. The stored
 // base scale100 run whole, within a work budget and within a memory limit, each ending where its
 // counts place it: any change to a count moves a figure here.
-TEST(IntegratedRun, TheCountsOfAStoredBasePlaceItsStopExactly)
+TEST_F(IntegratedRun, TheCountsOfAStoredBasePlaceItsStopExactly)
 {
     struct pincase {
         const char* name;

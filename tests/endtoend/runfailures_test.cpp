@@ -13,6 +13,7 @@
 
 #include "driver/app.h"
 #include "support/nothingwritten.h"
+#include "support/programprocess.h"
 #include "support/tempdir.h"
 
 namespace supplysim {
@@ -21,6 +22,12 @@ namespace {
 using testsupport::readwhole;
 using testsupport::tempbase;
 using testsupport::textlines;
+
+// Runs of the program's entry, in a process set up as the program's.
+class CrashInputs : public testsupport::programprocess<> {};
+class UpgradeYears : public testsupport::programprocess<> {};
+class NonFiniteResults : public testsupport::programprocess<> {};
+class RunFailure : public testsupport::programprocess<> {};
 
 const std::filesystem::path exampleinputs = std::filesystem::path(SUPPLYSIM_EXAMPLES_DIR) / "basic" / "Inputs";
 const std::string header = "h1,h2,h3,h4,h5,h6,h7,h8,h9,h10,h11,h12,h13,h14,h15,h16,h17\n";
@@ -88,7 +95,7 @@ void expectverdict(const verdictcase& c)
     }
 }
 
-TEST(CrashInputs, AreRefusedOrRunToTheirEnd)
+TEST_F(CrashInputs, AreRefusedOrRunToTheirEnd)
 {
     const std::string overflow = "not a finite number (totalurr x (1 - exp(-fieldsizeshape)) overflows)";
     const std::string nothing =
@@ -120,7 +127,7 @@ TEST(CrashInputs, AreRefusedOrRunToTheirEnd)
     }
 }
 
-TEST(UpgradeYears, ANegativeValueIsRefused)
+TEST_F(UpgradeYears, ANegativeValueIsRefused)
 {
     // Upgrades on (upgradefactor 0.5), so that the accepted value is used.
     const std::vector<std::pair<std::size_t, std::string>> upgrading = {{11, "0.5"}};
@@ -138,7 +145,7 @@ TEST(UpgradeYears, ANegativeValueIsRefused)
     }
 }
 
-TEST(NonFiniteResults, AreNamedAndFailTheRunWithTheOutputsWritten)
+TEST_F(NonFiniteResults, AreNamedAndFailTheRunWithTheOutputsWritten)
 {
     struct Case {
         const char* what;
@@ -189,7 +196,7 @@ TEST(NonFiniteResults, AreNamedAndFailTheRunWithTheOutputsWritten)
 
 // Two accepted deposits whose URRs each fit a float: the totals of their continent and mineral, added
 // in float, do not. Those cells are named and the run fails; the files are written as always.
-TEST(NonFiniteResults, TotalsPastTheLargestFloatAreNamedAndFailTheRun)
+TEST_F(NonFiniteResults, TotalsPastTheLargestFloatAreNamedAndFailTheRun)
 {
     tempbase base;
     runinput in;
@@ -235,7 +242,7 @@ private:
     std::size_t room_;
 };
 
-TEST(RunFailure, AnEscapingExceptionEndsTheRunWithOneLine)
+TEST_F(RunFailure, AnEscapingExceptionEndsTheRunWithOneLine)
 {
     tempbase base;
     runinput in;

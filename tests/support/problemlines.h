@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/inputs.h"
+#include "driver/outputshape.h"
 #include "driver/problemlist.h"
 #include "driver/validation.h"
 #include "support/tempdir.h"
@@ -50,7 +51,7 @@ inline inputtables readtables(const tempbase& base)
 // What all the input checks find.
 inline std::vector<std::string> problemlines(const tempbase& base)
 {
-    return formatted(validateinputs(readtables(base), runlimits{}));
+    return formatted(validateinputs(readtables(base), outputshapeof, runlimits{}));
 }
 
 // What one group of checks finds.
