@@ -8,11 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "driver/filenamelimit.h"
+
 namespace supplysim {
 
 filename checkfilename(std::string_view name)
 {
-    const bool allowed = name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+    const bool allowed =
+        name.find(filenameslash) == std::string_view::npos && name.find(filenamenul) == std::string_view::npos;
     return allowed ? filename::allowed : filename::refused;
 }
 

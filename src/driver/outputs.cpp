@@ -4,6 +4,7 @@
 #include <set>
 
 #include "driver/csvout.h"
+#include "driver/filenamelimit.h"
 #include "driver/finiteresults.h"
 #include "driver/outputlog.h"
 #include "driver/reports.h"
@@ -22,7 +23,7 @@ void writerawfiles(outputstate& state, std::ostream& out, std::ostream& err)
             err << "supplysim: warning: more than one result series has the title '" << r.title
                 << "'; its raw file holds the last of them\n";
         }
-        csvfile file(state.outputsdir + "Raw_Outputs/" + r.title + ".csv", checkfilename(r.title), &out, state.log);
+        csvfile file(state.outputsdir + "Raw_Outputs/" + r.title + resultfileextension, checkfilename(r.title), &out, state.log);
         for (const mypair& p : r.series) {
             file.number(p.year);
             file.text(",");

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "driver/csvout.h"
+#include "driver/filenamelimit.h"
 #include "driver/reportnames.h"
 
 namespace supplysim {
@@ -159,7 +160,7 @@ public:
     checkedfile open(std::size_t index, const std::string& name)
     {
         const std::size_t since = state_.log.failed.size();
-        checkedfile file(csvfile(state_.outputsdir + folder_ + "/" + name + ".csv", checkfilename(name), unreported,
+        checkedfile file(csvfile(state_.outputsdir + folder_ + "/" + name + resultfileextension, checkfilename(name), unreported,
                                  state_.log),
                          state_.nonfinite);
         take(openfailed_, index, since);
@@ -347,7 +348,7 @@ std::size_t writecountryreport(outputstate& state, std::size_t country, checkedf
 {
     const std::string& name = state.names.countries.at(country);
     checkedfile countryfile(
-        csvfile(state.outputsdir + "Countries/" + name + ".csv", checkfilename(name), &out, state.log),
+        csvfile(state.outputsdir + "Countries/" + name + resultfileextension, checkfilename(name), &out, state.log),
         state.nonfinite);
     writeheader(countryfile, state.grid);
     std::size_t continent = grouping::nogroup;

@@ -46,18 +46,16 @@ bool checktitlecells(const std::string& file, const inputrow& row, problemlist& 
     bool sound = true;
     for (std::size_t c = 1; c <= titleparts; ++c) {
         const std::string& cell = row.cells.at(c - 1);
-        if (cell.find('/') != std::string::npos) {
+        if (cell.find(filenameslash) != std::string::npos) {
             problems.push_back(cellproblem(file, row, c, "a title cell may not hold '/'"));
             sound = false;
-        } else if (cell.find('\0') != std::string::npos) {
+        } else if (cell.find(filenamenul) != std::string::npos) {
             problems.push_back(cellproblem(file, row, c, "a title cell may not hold a NUL character"));
             sound = false;
         }
     }
     return sound;
 }
-
-constexpr std::size_t csvextension = 4;  // ".csv"
 
 std::string toolong(std::size_t bytes)
 {
@@ -77,7 +75,7 @@ bool checkreportnames(const std::string& file, const inputrow& row, problemlist&
     const std::pair<std::size_t, const char*> reports[] = {
         {column::continent, "continent"}, {column::country, "country"}, {column::mineral, "mineral"}};
     for (const auto& [c, report] : reports) {
-        const std::size_t bytes = row.cells.at(c - 1).size() + csvextension;
+        const std::size_t bytes = row.cells.at(c - 1).size() + resultfileextensionbytes;
         if (bytes > maxfilenamebytes) {
             problems.push_back(cellproblem(file, row, c,
                                            std::string("the file name of the ") + report +
@@ -97,11 +95,11 @@ void checktitle(const std::string& file, const inputrow& row, problemlist& probl
         return;
     }
     const std::string title = titleofcells(row.cells);
-    if (title.size() + csvextension > maxfilenamebytes) {
+    if (title.size() + resultfileextensionbytes > maxfilenamebytes) {
         inputproblem p = cellproblem(file, row, 1,
                                      "the raw file name, the title (cells 1 to " + std::to_string(titleparts) +
                                          " joined by '" + titleseparator + "') and \".csv\", " +
-                                         toolong(title.size() + csvextension));
+                                         toolong(title.size() + resultfileextensionbytes));
         p.value = title;
         problems.push_back(std::move(p));
     }
