@@ -26,17 +26,29 @@ std::vector<nonfiniteseries> nonfiniteresults(const std::vector<returningdata>& 
     return found;
 }
 
+namespace {
+
+// How many of `thing` are not finite and where the first is: "1 value is not finite, in year "
+// or "3 values are not finite, the first in year ".
+void notfinitecount(std::ostream& text, std::size_t count, const char* thing, const char* where)
+{
+    text << count << " " << thing;
+    if (count == 1) {
+        text << " is not finite, in " << where << " ";
+    } else {
+        text << "s are not finite, the first in " << where << " ";
+    }
+}
+
+}  // namespace
+
 std::string nonfinitemessage(const nonfiniteseries& series)
 {
     std::ostringstream text;
     // Nine digits show every year a float holds exactly (2031, 1950.5).
     text.precision(9);
-    text << "supplysim: " << series.title << ": " << series.count;
-    if (series.count == 1) {
-        text << " value is not finite, in year ";
-    } else {
-        text << " values are not finite, the first in year ";
-    }
+    text << "supplysim: " << series.title << ": ";
+    notfinitecount(text, series.count, "value", "year");
     text << series.firstyear;
     return text.str();
 }
@@ -44,12 +56,8 @@ std::string nonfinitemessage(const nonfiniteseries& series)
 std::string nonfiniterowmessage(const nonfiniterow& row)
 {
     std::ostringstream text;
-    text << "supplysim: " << row.path << ": row " << row.row << " (" << row.firstcell << "): " << row.count;
-    if (row.count == 1) {
-        text << " cell is not finite, in column ";
-    } else {
-        text << " cells are not finite, the first in column ";
-    }
+    text << "supplysim: " << row.path << ": row " << row.row << " (" << row.firstcell << "): ";
+    notfinitecount(text, row.count, "cell", "column");
     text << row.firstcolumn;
     return text.str();
 }
