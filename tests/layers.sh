@@ -4,7 +4,9 @@
 # is resolved the two ways the compiler may find it (from the including file's directory and from
 # src/); it fails when either leaves the layer, whether it lands in a layer above, a layer below
 # or outside src/ ("../runs/records.h", "../../src/runs/records.h"): a layer's own headers are
-# named from src/ ("runs/records.h").
+# named from src/ ("runs/records.h"). Within src/driver, the input side (the table readers and
+# checks, listed below) may include only its own headers and the shared ones: nothing of the
+# output side.
 #   bash tests/layers.sh [project directory]
 set -u
 root=${1:-$(dirname "$0")/..}

@@ -4,7 +4,7 @@
 // the weights were measured on (README, Performance). A count, never a clock: where a run stops
 // does not depend on the machine. The kinds:
 // - step: a unit (well, mine) stepped or moved, a list entry written or read, an addition of
-//   repeatedsum, a comparison of a sort (n times the bits of n for a sort of n);
+//   repeatedsum, a comparison of a sort (n times one more than the bits of n for a sort of n);
 // - wellpoint: a well's curve evaluated (its production in a year, or its life);
 // - minepoint: a mine's curve evaluated (its production in a year, or its life), a cheaper curve;
 // - minecarried: a mine carried from last year's list into this year's by the depletion, its
@@ -50,7 +50,7 @@ constexpr long long workof(workkind kind, long long count)
     return count * unitsper(kind);
 }
 
-// The work of sorting (or choosing among) n units: n times the bits of n steps.
+// The work of sorting (or choosing among) n units: n times one more than the bits of n steps.
 inline long long sortunits(std::size_t n)
 {
     return workof(workkind::step, static_cast<long long>(n) * (1 + static_cast<long long>(std::bit_width(n))));

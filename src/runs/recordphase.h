@@ -1,7 +1,7 @@
 // When a record of a yearly run is stepped: pending before its first running year, running while
 // its model keeps it going, stopped after that; and the run's own stops, of a record that runs
 // without ever producing (the idle watch) and of every record still going when the run reaches one
-// of its limits (the horizon, the memory limit, the work budget).
+// of its limits (the horizon, the memory limit, the work budget, the output limit).
 #pragma once
 
 #include <string>
