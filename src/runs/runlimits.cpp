@@ -17,6 +17,13 @@ double counted(double value)
     return std::isfinite(value) && value > 0.0 ? value : 0.0;
 }
 
+// a + b for b of at least 0, held at the largest count where it would pass it.
+long long saturatingsum(long long a, long long b)
+{
+    const long long most = std::numeric_limits<long long>::max();
+    return b > most - a ? most : a + b;
+}
+
 }  // namespace
 
 fieldsetcount countfieldset(const reservwelldata& set, double finalfrac)
@@ -126,18 +133,15 @@ long long unitsbeyond(std::size_t units, double covered, std::size_t unitsize)
 
 void runmeter::addwork(long long units)
 {
-    const long long most = std::numeric_limits<long long>::max();
     if (units <= 0) {
         return;
     }
-    workunits = units > most - workunits ? most : workunits + units;
+    workunits = saturatingsum(workunits, units);
 }
 
 long long runmeter::work() const
 {
-    const long long most = std::numeric_limits<long long>::max();
-    const long long output = outputunits(outputs);
-    return output > most - workunits ? most : workunits + output;
+    return saturatingsum(workunits, outputunits(outputs));
 }
 
 runlimit reachedlimit(runmeter& meter, const runlimits& limits, bool nextbutonefits)
