@@ -52,4 +52,14 @@ std::string titleofcells(const std::vector<std::string>& cells)
     return title;
 }
 
+std::size_t splittingtitlecell(const std::vector<std::string>& cells)
+{
+    for (std::size_t c = 1; c <= titleparts && c <= cells.size(); ++c) {
+        if (cells[c - 1].find(titleseparator) != std::string::npos) {
+            return c;
+        }
+    }
+    return 0;
+}
+
 }  // namespace supplysim

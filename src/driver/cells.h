@@ -13,6 +13,9 @@ double readnumber(const std::string& text);
 
 // The series title of an accepted Mine or Field line: cells 1 to 6 joined by "+".
 std::string titleofcells(const std::vector<std::string>& cells);
+// The first of cells 1 to 6 (1-based) that holds a "+", which splits the title into more than six
+// parts; 0 when none does.
+std::size_t splittingtitlecell(const std::vector<std::string>& cells);
 
 // Cell n (1-based) exists, is not empty and is not "NA".
 bool cellgiven(const std::vector<std::string>& cells, std::size_t n);

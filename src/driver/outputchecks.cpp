@@ -3,6 +3,7 @@
 #include <string>
 
 #include "driver/arguments.h"
+#include "driver/cells.h"
 #include "driver/columns.h"
 
 namespace supplysim {
@@ -32,11 +33,8 @@ struct oddrecord {
 void findodd(oddrecord& odd, const std::string& file, const std::vector<inputrow>& rows)
 {
     for (std::size_t i = 0; i < rows.size() && odd.file == nullptr; ++i) {
-        for (std::size_t c = 1; c <= titleparts && c <= rows[i].cells.size(); ++c) {
-            if (rows[i].cells[c - 1].find(titleseparator) != std::string::npos) {
-                odd = {&file, &rows[i], c};
-                break;
-            }
+        if (const std::size_t c = splittingtitlecell(rows[i].cells); c != 0) {
+            odd = {&file, &rows[i], c};
         }
     }
 }

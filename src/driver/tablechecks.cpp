@@ -66,10 +66,8 @@ std::string toolong(std::size_t bytes)
 // For a title of six parts, the continent, country and mineral reports are the name and ".csv".
 bool checkreportnames(const std::string& file, const inputrow& row, problemlist& problems)
 {
-    for (std::size_t c = 1; c <= titleparts; ++c) {
-        if (row.cells.at(c - 1).find(titleseparator) != std::string::npos) {
-            return true;  // not six parts: no reports by name
-        }
+    if (splittingtitlecell(row.cells) != 0) {
+        return true;  // not six parts: no reports by name
     }
     bool sound = true;
     const std::pair<std::size_t, const char*> reports[] = {

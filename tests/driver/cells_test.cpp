@@ -73,5 +73,18 @@ TEST(Cells, TheTitleJoinsTheFirstSixCells)
     EXPECT_EQ(titleofcells(splitstring("a,b,,d,e+x,f,7", ',')), "a+b++d+e+x+f");
 }
 
+// The first title cell with a "+" (cells after the sixth do not count), on a line of any length.
+TEST(Cells, TheTitleCellThatSplitsTheTitle)
+{
+    struct Case {
+        std::string line;
+        std::size_t cell;
+    };
+    for (const Case& c : {Case{"a,b,c,d,e,f,g+h", 0}, Case{"a,b,c+,d+,e,f", 3}, Case{"+,b,c,d,e,f", 1},
+                          Case{"a,b,c,d,e,f+", 6}, Case{"a,b+", 2}, Case{"a,b", 0}}) {
+        EXPECT_EQ(splittingtitlecell(splitstring(c.line, ',')), c.cell) << c.line;
+    }
+}
+
 }  // namespace
 }  // namespace supplysim
