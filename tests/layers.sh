@@ -59,7 +59,7 @@ escaping() {  # layer
 # The driver's input side, and the driver headers both sides may include.
 driverinput='arguments cells columns datalines fieldchecks horizonchecks inputs inputtables memorychecks
     minechecks outputchecks problemlist runchecks tablechecks tablefile validation'
-drivershared='filenamelimit numberfits split'
+drivershared='filenamelimit numberfits readatmost split'
 inputside() {
     local stem file line text path quote from candidate name found=""
     local target="$include([^\">]*)([\">])"

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "driver/readatmost.h"
+
 namespace supplysim {
 
 std::string inputpath(const std::string& basedir, const std::string& stem)
@@ -206,20 +208,9 @@ bool readablekind(const std::string& path, int fd, tablerefusal& refusal)
 // it is refused all the same.
 bool readcontent(int fd, std::string& content, tablerefusal& refusal)
 {
-    char buffer[65536];
-    while (content.size() <= maxtablebytes) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            refusal.reason = unreadablereason("read", errno);
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        content.append(buffer, static_cast<std::size_t>(got));
+    if (!readatmost(fd, maxtablebytes, content)) {
+        refusal.reason = unreadablereason("read", errno);
+        return false;
     }
     if (content.size() > maxtablebytes) {
         refusal.reason = sizereason(maxtablebytes, true);

@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "driver/readatmost.h"
+#include "driver/split.h"
+
 namespace supplysim {
 
 namespace {
@@ -52,18 +55,6 @@ bool lowerhex(std::string_view text)
     return text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-// The pieces of `text` between the dashes.
-std::vector<std::string_view> dashparts(std::string_view text)
-{
-    std::vector<std::string_view> parts;
-    for (std::size_t dash = text.find('-'); dash != std::string_view::npos; dash = text.find('-')) {
-        parts.push_back(text.substr(0, dash));
-        text.remove_prefix(dash + 1);
-    }
-    parts.push_back(text);
-    return parts;
-}
-
 // The text of a small file of /proc; false, with errno set, when it cannot be read.
 bool readprocfile(const std::string& path, std::string& text)
 {
@@ -72,26 +63,12 @@ bool readprocfile(const std::string& path, std::string& text)
         return false;
     }
     text.clear();
-    char buffer[4096];
     // The files read here hold well under 64 KiB.
-    while (text.size() < 65536) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
+    const bool read = readatmost(fd, 65535, text);
+    const int error = errno;
     ::close(fd);
-    return true;
+    errno = error;
+    return read;
 }
 
 // The flags (field 9) and the start time (field 22) of a /proc/PID/stat text; false when it does
@@ -265,7 +242,7 @@ std::optional<processid> temporarywriter(std::string_view name)
     if (!name.starts_with(temporarystem)) {
         return std::nullopt;
     }
-    const std::vector<std::string_view> parts = dashparts(name.substr(temporarystem.size()));
+    const std::vector<std::string> parts = splitstring(std::string(name.substr(temporarystem.size())), '-');
     processid writer;
     unsigned long long number = 0;
     if (parts.size() == 2 && plainpid(parts[0], writer.pid) && plainnumber(parts[1], ULLONG_MAX, number)) {
